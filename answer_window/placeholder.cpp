@@ -1,0 +1,1 @@
+// The window lands with its description.

@@ -1,0 +1,1 @@
+// The layer lands with the window.
