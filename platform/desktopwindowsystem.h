@@ -1,0 +1,26 @@
+#ifndef DESKTOPWINDOWSYSTEM_H
+#define DESKTOPWINDOWSYSTEM_H
+
+#include "realclock.h"
+#include "windowsystem.h"
+
+#include <optional>
+
+// The window system of the running program: real time, and an end that leaves at once.
+class DesktopWindowSystem final : public WindowSystem
+{
+public:
+    DesktopWindowSystem() = default;
+
+    Clock &clock() override { return m_clock; }
+    [[noreturn]] void end() override;
+
+    // Why no X display can be reached, or nothing when one can. The window needs the X11
+    // window manager's hints, so on a Wayland desktop it runs through XWayland.
+    static std::optional<QString> displayProblem();
+
+private:
+    RealClock m_clock;
+};
+
+#endif // DESKTOPWINDOWSYSTEM_H

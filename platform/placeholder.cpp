@@ -1,1 +1,0 @@
-// The layer lands with the window.
