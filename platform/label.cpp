@@ -9,15 +9,34 @@ Label::Label(QWidget *parent)
 
 void Label::setCaption(const QString &caption)
 {
-    if (caption == text())
+    if (caption == m_caption)
         return;
-    setText(caption);
-    fitToCaption();
+    m_caption = caption;
+    if (liesInSight())
+        showCaption();
 }
 
 void Label::setAutoSize(bool autoSize)
 {
     m_autoSize = autoSize;
+    fitToCaption();
+}
+
+void Label::moveEvent(QMoveEvent *event)
+{
+    QLabel::moveEvent(event);
+    if (text() != m_caption && liesInSight())
+        showCaption();
+}
+
+bool Label::liesInSight() const
+{
+    return !parentWidget() || parentWidget()->rect().intersects(geometry());
+}
+
+void Label::showCaption()
+{
+    setText(m_caption);
     fitToCaption();
 }
 

@@ -1,6 +1,6 @@
 #include "virtualclock.h"
 
-void VirtualClock::advanceBy(std::chrono::milliseconds duration)
+void VirtualClock::advanceBy(Time duration)
 {
     const Time target = m_now + duration;
     deliverDue(target);

@@ -13,7 +13,7 @@ public:
     Time now() const override { return m_now; }
 
     // Moves time on by `duration`, delivering every tick that falls due on the way.
-    void advanceBy(std::chrono::milliseconds duration);
+    void advanceBy(Time duration);
 
     // Moves time to the earliest due tick and delivers it alone; false when no timer runs.
     bool advanceToNextTick();

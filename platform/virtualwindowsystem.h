@@ -12,6 +12,7 @@ public:
     VirtualWindowSystem() = default;
 
     VirtualClock &clock() override { return m_clock; }
+    const VirtualClock &clock() const { return m_clock; }
     void end() override
     {
         m_clock.stopAll();
