@@ -88,6 +88,20 @@ struct IcoImage
     QByteArray bytes;
 };
 
+// The fields that an icon file's directory and a Windows icon group both give each image; the
+// image's size in bytes follows them, then its offset in the file or its name in the group.
+inline IcoImage readIconEntry(ByteReader &in)
+{
+    IcoImage image;
+    image.width = in.u8();
+    image.height = in.u8();
+    image.colourCount = in.u8();
+    image.reserved = in.u8();
+    image.planes = in.u16();
+    image.bitCount = in.u16();
+    return image;
+}
+
 inline std::optional<QList<IcoImage>> readIcoImages(const QByteArray &file)
 {
     ByteReader in(file);
@@ -95,12 +109,7 @@ inline std::optional<QList<IcoImage>> readIcoImages(const QByteArray &file)
         return std::nullopt;
     QList<IcoImage> images(in.u16());
     for (IcoImage &image : images) {
-        image.width = in.u8();
-        image.height = in.u8();
-        image.colourCount = in.u8();
-        image.reserved = in.u8();
-        image.planes = in.u16();
-        image.bitCount = in.u16();
+        image = readIconEntry(in);
         const std::uint32_t size = in.u32();
         const std::uint32_t offset = in.u32();
         ByteReader at(file, offset);

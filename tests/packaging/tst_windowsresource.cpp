@@ -188,13 +188,7 @@ void tst_WindowsResource::iconImages()
 
     // Six bytes of header, then fourteen for each image; the last two are the image's name.
     ByteReader entry(groups.first().data, 6 + 14 * index);
-    IcoImage listed;
-    listed.width = entry.u8();
-    listed.height = entry.u8();
-    listed.colourCount = entry.u8();
-    listed.reserved = entry.u8();
-    listed.planes = entry.u16();
-    listed.bitCount = entry.u16();
+    const IcoImage listed = readIconEntry(entry);
     const std::uint32_t size = entry.u32();
     const QString name = QStringLiteral("#%1").arg(entry.u16());
     QVERIFY2(entry.ok(), "the icon group has an entry for the image");
