@@ -41,6 +41,11 @@ Clock::Time Clock::nextDue() const
     return m_running[earliest()].due;
 }
 
+Clock::Time Clock::nextInterval() const
+{
+    return std::chrono::milliseconds(m_running[earliest()].timer->interval());
+}
+
 void Clock::deliverDue(Time until)
 {
     while (deliverNext(until)) {

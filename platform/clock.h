@@ -39,8 +39,9 @@ protected:
     bool deliverNext(Time until);
 
     bool hasRunningTimers() const { return !m_running.empty(); }
-    // The time of the earliest due tick; only while a timer runs.
+    // The time of the earliest due tick, and its timer's interval; only while a timer runs.
     Time nextDue() const;
+    Time nextInterval() const;
 
     // Told just before a tick due at `due` is delivered.
     virtual void aboutToDeliver(Time due) { static_cast<void>(due); }

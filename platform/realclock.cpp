@@ -6,6 +6,18 @@
 #ifdef Q_OS_LINUX
 #include <sys/timerfd.h>
 #include <unistd.h>
+
+namespace {
+
+timespec toTimespec(std::chrono::nanoseconds time)
+{
+    timespec spec{};
+    spec.tv_sec = static_cast<time_t>(time.count() / 1'000'000'000);
+    spec.tv_nsec = static_cast<long>(time.count() % 1'000'000'000);
+    return spec;
+}
+
+} // namespace
 #endif
 
 RealClock::RealClock(QObject *parent)
@@ -67,11 +79,19 @@ void RealClock::arm()
     if (m_timerFd >= 0) {
         itimerspec spec{};
         if (hasRunningTimers()) {
-            const auto due = nextDue();
-            // it_value all zero would disarm; a due time of zero is long past anyway.
-            const auto ns = std::max<std::int64_t>(due.count(), 1);
-            spec.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-            spec.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+            const Time due = nextDue();
+            // The timerfd already expires next at `due` when `due` lies on its grid and the
+            // grid's point before it has passed.
+            if (m_armedPeriod > Time::zero() && due >= m_armedAt
+                && (due - m_armedAt) % m_armedPeriod == Time::zero()
+                && due - m_armedPeriod < now())
+                return;
+            m_armedAt = due;
+            m_armedPeriod = nextInterval();
+            spec.it_value = toTimespec(std::max(due, Time(1))); // all zero would disarm
+            spec.it_interval = toTimespec(m_armedPeriod);
+        } else {
+            m_armedPeriod = Time::zero();
         }
         timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
         return;

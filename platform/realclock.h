@@ -13,7 +13,9 @@ class QTimer;
 //
 // On Linux one timerfd, armed at the absolute time of the earliest tick, wakes the loop: it keeps
 // each timer on its grid to well under a millisecond and lets a 1 ms timer tick as often as the
-// kernel's own 1 ms timer does. Elsewhere a precise QTimer stands in.
+// kernel's own 1 ms timer does. It is armed to repeat at that timer's interval, so while one
+// timer's ticks come next, as the pick counter's do at rest, it is never armed again.
+// Elsewhere a precise QTimer stands in.
 class RealClock final : public QObject, public Clock
 {
     Q_OBJECT
@@ -33,6 +35,9 @@ private:
 
     bool m_delivering = false;
     int m_timerFd = -1;
+    // What the timerfd was last armed with: it expires at m_armedAt and every m_armedPeriod on.
+    Time m_armedAt{};
+    Time m_armedPeriod{};
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_fallback = nullptr;
 };
