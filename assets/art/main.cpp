@@ -1,7 +1,7 @@
 // Draws the orb's fifteen frames, the about picture and the window icon into the folder given.
 #include "bmp_file.h"
-#include "ico_file.h"
 #include "orb_frames.h"
+#include "window_icon.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -39,12 +39,9 @@ int main(int argc, char **argv)
     const art::OrbFrames frames;
     for (int index = 0; index < art::kFrameCount; ++index)
         written = writeFile(folder + frameName(index), art::bmpFile(frames.frame(index))) && written;
-    // Until they are drawn: a dark about picture and a blank icon.
+    // Until it is drawn: a dark about picture.
     written = writeFile(folder + "about.bmp", art::bmpFile(art::Raster(225, 225))) && written;
-    std::vector<art::IconImage> icon;
-    for (const int size : {32, 16})
-        icon.push_back({size, std::vector<art::Vga>(static_cast<std::size_t>(size * size)),
-                        std::vector<bool>(static_cast<std::size_t>(size * size), false)});
+    const std::vector<art::IconImage> icon{art::windowIcon(32), art::windowIcon(16)};
     written = writeFile(folder + "icon.ico", art::icoFile(icon)) && written;
     return written ? 0 : 1;
 }
