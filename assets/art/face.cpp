@@ -32,7 +32,7 @@ double MarkedFace::edgeDistance(const FacePose &pose, double x, double y)
 
 double MarkedFace::tone(const FacePose &pose, double x, double y) const
 {
-    const double capWidth = kNumeralHeight * pose.scale;
+    const double capWidth = kNumeralHeight;
     const double capHeight = capWidth * pose.numeralScale;
     const Point p{(x - pose.centreX) / capWidth + numeral_.width() / 2,
                   (y - pose.numeralCentreY) / capHeight + 0.5};

@@ -4,8 +4,7 @@
 
 namespace art {
 
-// Where the orb's marked face lies in one picture. Lengths are in the pixels of a frame, times
-// `scale` for a picture that draws the orb larger.
+// Where the orb's marked face lies in one frame, in the frame's pixels.
 struct FacePose {
     double centreX = 0;
     double centreY = 0;
@@ -17,7 +16,6 @@ struct FacePose {
     double numeralCentreY = 0;
     // The numeral's height against its height when the face looks at the viewer.
     double numeralScale = 1;
-    double scale = 1;
 };
 
 // The white disc that bears the numeral, seen as the orb turns.
@@ -25,7 +23,7 @@ class MarkedFace {
 public:
     MarkedFace();
 
-    // Signed distance from (x, y) to the face's edge, in picture pixels, negative inside.
+    // Signed distance from (x, y) to the face's edge, in pixels, negative inside.
     static double edgeDistance(const FacePose &pose, double x, double y);
 
     // The face's tone at a point on it: 1 its white, 0 the numeral's ink, kBevelTone on the

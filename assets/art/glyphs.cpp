@@ -53,6 +53,13 @@ Stroke line(Point from, Point to)
     return {{from, to}, false};
 }
 
+// `from` moved away from `to` along their line by half their distance, so that a stroke
+// aimed at a corner of the letter runs past the line that cuts it there.
+Point beyond(Point from, Point to)
+{
+    return {from.x + (from.x - to.x) / 2, from.y + (from.y - to.y) / 2};
+}
+
 Glyph ring(double width, double h)
 {
     Stroke outline;
@@ -96,9 +103,10 @@ Glyph glyphFor(char c, double strokeWidth)
     const double h = strokeWidth / 2;
     switch (c) {
     case 'A': {
-        const double w = 0.78;
-        return {w, {{{{h * 0.9, kBelow}, {w / 2, -h * 0.35}, {w - h * 0.9, kBelow}}, false},
-                    line({0.2 * w, 0.7}, {0.8 * w, 0.7})}};
+        const double w = 0.86;
+        const Point apex{w / 2, -h * 0.7};
+        return {w, {{{beyond({h, 1}, apex), apex, beyond({w - h, 1}, apex)}, false},
+                    line({0.2 * w, 0.72}, {0.8 * w, 0.72})}};
     }
     case 'E': {
         const double w = 0.58;
@@ -136,8 +144,9 @@ Glyph glyphFor(char c, double strokeWidth)
         return {w, {u}};
     }
     case 'V': {
-        const double w = 0.76;
-        return {w, {{{{h * 0.9, kAbove}, {w / 2, 1 + h * 0.35}, {w - h * 0.9, kAbove}}, false}}};
+        const double w = 0.84;
+        const Point point{w / 2, 1 + h * 0.7};
+        return {w, {{{beyond({h, 0}, point), point, beyond({w - h, 0}, point)}, false}}};
     }
     case '0':
         return ring(0.62, h);

@@ -1,11 +1,14 @@
 // Draws the orb's fifteen frames, the about picture and the window icon into the folder given.
+#include "about_picture.h"
 #include "bmp_file.h"
+#include "ico_file.h"
 #include "orb_frames.h"
 #include "window_icon.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +42,12 @@ int main(int argc, char **argv)
     const art::OrbFrames frames;
     for (int index = 0; index < art::kFrameCount; ++index)
         written = writeFile(folder + frameName(index), art::bmpFile(frames.frame(index))) && written;
-    // Until it is drawn: a dark about picture.
-    written = writeFile(folder + "about.bmp", art::bmpFile(art::Raster(225, 225))) && written;
+    const std::optional<art::Raster> about = art::aboutPicture();
+    if (!about) {
+        std::fprintf(stderr, "quorvane-art: the about picture came out with too few colours\n");
+        return 1;
+    }
+    written = writeFile(folder + "about.bmp", art::bmpFile(*about)) && written;
     const std::vector<art::IconImage> icon{art::windowIcon(32), art::windowIcon(16)};
     written = writeFile(folder + "icon.ico", art::icoFile(icon)) && written;
     return written ? 0 : 1;

@@ -18,13 +18,6 @@ constexpr int kFrameHeight = 97;
 constexpr int kSceneWidth = 97;
 constexpr int kSceneHeight = 95;
 
-// The orb's outline: the pixels whose centres lie inside this ellipse, 76 columns (10 to 85)
-// by 77 rows (9 to 85).
-constexpr double kOrbX = 47.5;
-constexpr double kOrbY = 47.0;
-constexpr double kOrbHalfWidth = 38.0;
-constexpr double kOrbHalfHeight = 38.5;
-
 // The answer window as the viewer sees it in one frame.
 struct WindowPose {
     double centreX;
@@ -45,7 +38,7 @@ struct FrameScript {
 constexpr FacePose facing(double centreY, double halfHeight, double numeralCentreY,
                           double numeralScale, bool overTheTop = false)
 {
-    return {48, centreY, 20, halfHeight, overTheTop, numeralCentreY, numeralScale, 1};
+    return {48, centreY, 20, halfHeight, overTheTop, numeralCentreY, numeralScale};
 }
 
 constexpr WindowPose window(double centreX, double centreY, double halfWidth, double halfHeight,
@@ -77,7 +70,8 @@ constexpr std::array<FrameScript, kFrameCount> kTurn{{
 
 bool onOrb(int x, int y)
 {
-    return insideEllipse(x - kOrbX, y - kOrbY, kOrbHalfWidth, kOrbHalfHeight);
+    return insideEllipse(x - kFrameOrb.centreX, y - kFrameOrb.centreY, kFrameOrb.halfWidth,
+                         kFrameOrb.halfHeight);
 }
 
 bool onOutline(int x, int y)
@@ -145,6 +139,11 @@ double averageTone(const MarkedFace &face, const FacePose &pose, int x, int y)
 
 } // namespace
 
+FacePose faceTowardViewer()
+{
+    return *kTurn.front().face;
+}
+
 Raster OrbFrames::frame(int index) const
 {
     const FrameScript &script = kTurn[static_cast<std::size_t>(index)];
@@ -160,7 +159,8 @@ Raster OrbFrames::frame(int index) const
             if (!onOrb(x, y))
                 continue;
 
-            double level = surfaceLevel((x - kOrbX) / kOrbHalfWidth, (y - kOrbY) / kOrbHalfHeight);
+            double level = surfaceLevel((x - kFrameOrb.centreX) / kFrameOrb.halfWidth,
+                                        (y - kFrameOrb.centreY) / kFrameOrb.halfHeight);
             if (script.face) {
                 // The outline stays hard: on it the face is either fully there or not at all.
                 const bool edge = onOutline(x, y);

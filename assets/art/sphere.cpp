@@ -39,13 +39,14 @@ double surfaceLevel(double x, double y)
     const double sheenReach = distance(x - kPatchX, y - kPatchY) / kSheenRadius;
     double level = kSheenTopLevel * smoothStep(1.0, 0.45, sheenReach);
 
-    // The lit patch: a glossy reflection, brightest and crisp along its upper left edge and
-    // fading into the sheen toward its lower right.
+    // The lit patch: a glossy reflection, brightest and crisp along its top and fading into
+    // the sheen toward its left and lower right.
     const double px = (x - kPatchX) / kPatchHalfWidth;
     const double py = (y - kPatchY) / kPatchHalfHeight;
     if (px * px + py * py < 1) {
         const double alongLight = (px + py) * kHalfRoot2; // -1 at the upper left edge, 1 at the lower right
-        level = kPatchEdgeLevel + kPatchRise * smoothStep(1.0, -1.0, alongLight);
+        level = kPatchEdgeLevel
+            + kPatchRise * smoothStep(1.0, -1.0, alongLight) * smoothStep(-1.0, -0.55, px);
     }
     const double fromHighlight = distance(x - kHighlightX, y - kHighlightY);
     return level + kHighlightRise * bump(fromHighlight / kHighlightRadius);
