@@ -11,8 +11,12 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <QtTest>
 
 namespace pictures {
+
+constexpr QRgb kBlack = 0xff000000;
+constexpr QRgb kWhite = 0xffffffff;
 
 inline QString frameName(int index)
 {
@@ -30,6 +34,14 @@ inline QStringList bmpNames()
 inline QStringList allNames()
 {
     return bmpNames() << QStringLiteral("icon.ico");
+}
+
+// A table of the icon's two images, by their size.
+inline void iconSizeTable()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("32x32") << 32;
+    QTest::newRow("16x16") << 16;
 }
 
 inline QString path(const QString &name)

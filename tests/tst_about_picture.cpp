@@ -11,8 +11,8 @@
 namespace {
 
 constexpr int kSize = 225;
-constexpr QRgb kWhite = 0xffffffff;
-constexpr QRgb kBlack = 0xff000000;
+using pictures::kWhite;
+using pictures::kBlack;
 
 QRect box(int left, int right, int top, int bottom)
 {

@@ -12,8 +12,8 @@ namespace {
 constexpr int kFrames = 15;
 constexpr int kSceneWidth = 97;
 constexpr int kSceneHeight = 95;
-constexpr QRgb kWhite = 0xffffffff;
-constexpr QRgb kBlack = 0xff000000;
+using pictures::kBlack;
+using pictures::kWhite;
 constexpr QRgb kRing = 0xff424142; // RGB (66, 65, 66)
 const QRect kScene(0, 0, kSceneWidth, kSceneHeight);
 
@@ -57,6 +57,14 @@ bool darkerThanAnyBackground(QRgb c)
 bool nearWhite(QRgb c)
 {
     return c != kWhite && qMin(qRed(c), qMin(qGreen(c), qBlue(c))) >= 215;
+}
+
+// A table of one row a frame, from `first` to `last`.
+void frameTable(int first = 0, int last = kFrames - 1)
+{
+    QTest::addColumn<int>("frame");
+    for (int frame = first; frame <= last; ++frame)
+        QTest::newRow(qPrintable(QString::number(frame))) << frame;
 }
 
 QString at(int x, int y)
@@ -197,12 +205,7 @@ private slots:
         }
     }
 
-    void outlineKeepsItsShape_data()
-    {
-        QTest::addColumn<int>("frame");
-        for (int frame = 1; frame < kFrames; ++frame)
-            QTest::newRow(qPrintable(QString::number(frame))) << frame;
-    }
+    void outlineKeepsItsShape_data() { frameTable(1); }
 
     // The outline is frame 0's in every frame, but where the face crosses the top (frames 3
     // to 7) or the ring the bottom (8 and 9): there the face's white or the ring widens the
@@ -252,12 +255,7 @@ private slots:
         }
     }
 
-    void colours_data()
-    {
-        QTest::addColumn<int>("frame");
-        for (int frame = 0; frame < kFrames; ++frame)
-            QTest::newRow(qPrintable(QString::number(frame))) << frame;
-    }
+    void colours_data() { frameTable(); }
 
     void colours()
     {
@@ -404,12 +402,7 @@ private slots:
         }
     }
 
-    void ring_data()
-    {
-        QTest::addColumn<int>("frame");
-        for (int frame = 8; frame < kFrames; ++frame)
-            QTest::newRow(qPrintable(QString::number(frame))) << frame;
-    }
+    void ring_data() { frameTable(8); }
 
     // The ring is one pixel wide and the window inside it black.
     void ring()

@@ -121,12 +121,7 @@ private slots:
         QVERIFY2(offset == quint32(data.size()), "the two images fill the rest of the file");
     }
 
-    void iconImages_data()
-    {
-        QTest::addColumn<int>("size");
-        QTest::newRow("32x32") << 32;
-        QTest::newRow("16x16") << 16;
-    }
+    void iconImages_data() { pictures::iconSizeTable(); }
 
     void iconImages()
     {

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr QRgb kBlack = 0xff000000;
+using pictures::kBlack;
 constexpr QRgb kOlive = 0xff808000;
 constexpr QRgb kGrey = 0xff808080;
 constexpr QRgb kYellow = 0xffffff00;
-constexpr QRgb kWhite = 0xffffffff;
+using pictures::kWhite;
 
 bool opaque(const QImage &image, int x, int y)
 {
@@ -53,12 +53,7 @@ private slots:
         QVERIFY2(images_.count(32) == 1 && images_.count(16) == 1, "the icon holds a 32 by 32 and a 16 by 16 image");
     }
 
-    void disc_data()
-    {
-        QTest::addColumn<int>("size");
-        QTest::newRow("32x32") << 32;
-        QTest::newRow("16x16") << 16;
-    }
+    void disc_data() { pictures::iconSizeTable(); }
 
     void disc()
     {
