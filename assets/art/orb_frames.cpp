@@ -48,8 +48,10 @@ constexpr WindowPose window(double centreX, double centreY, double halfWidth, do
 }
 
 // The turn, frame by frame: the face rises, flattens and goes over the top; the window comes
-// up from below and rounds out until it faces the viewer. A face that has gone over the top is
-// cut by the outline where it meets it, about row 14.
+// up from below and rounds out until it faces the viewer. A face gives its middle row and
+// half-height, then the numeral's middle row and how flat it is; once over the top, its middle
+// sits about row 14, where its sides meet the outline. A window gives its middle, half-width
+// and half-height.
 constexpr std::array<FrameScript, kFrameCount> kTurn{{
     {facing(39.5, 18.5, 39.5, 1.0), {}},
     {facing(32.5, 17.5, 32.5, 0.946), {}},
@@ -112,7 +114,8 @@ constexpr Rgb kRingColour = gridGrey(16);
 
 // The orb's tones by level. Its dark greys and its two near-whites are its own; its middle
 // greys are the background's, so that whatever the face or the window hides, every frame keeps
-// to much the same few colours.
+// to much the same few colours. Level 16 takes a grey beside the ring's, which stays the ring's
+// alone.
 Rgb orbColour(int level)
 {
     if (level <= 0)
