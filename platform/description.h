@@ -11,6 +11,8 @@
 // window from it.
 
 constexpr int twipsPerPixel = 15;
+// The size of the font a window and its controls use when the description gives none.
+constexpr double defaultFontPointSize = 8;
 
 enum class ControlKind { Timer, CommandButton, Label, Image };
 enum class Alignment { LeftJustify = 0, RightJustify = 1, Center = 2 };

@@ -3,6 +3,7 @@
 #include "windowsystem.h"
 #include "x11.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 
@@ -87,6 +88,11 @@ Form::Form(WindowSystem &system, const FormDescription &form,
         setFixedSize(client.size());
     setColour(this, QPalette::Window, form.backColor);
     setAutoFillBackground(true);
+    // The default font of a window and its controls: the desktop's own face at 8 points, the
+    // size that layouts measured in twips were made for, so that captions fit their buttons.
+    QFont font = QApplication::font();
+    font.setPointSizeF(defaultFontPointSize);
+    setFont(font);
     if (!form.icon.empty())
         setWindowIcon(m_system.decodeIcon(form.icon));
 

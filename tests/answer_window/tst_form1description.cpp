@@ -107,6 +107,10 @@ void tst_Form1Description::buttons()
     for (const auto &b : buttons) {
         auto *button = h.control<QPushButton>(QString::fromLatin1(b.name));
         QCOMPARE(button->text(), QString::fromLatin1(b.caption));
+        const int textWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        QVERIFY2(textWidth + 8 <= button->width(),
+                 qPrintable(QStringLiteral("\"%1\" (%2 px) fits its %3 px button with room to spare")
+                                .arg(button->text()).arg(textWidth).arg(button->width())));
         QVERIFY2(!button->isDefault() && !button->autoDefault(),
                  qPrintable(QStringLiteral("%1 is no default button").arg(b.name)));
         QVERIFY2(button->isEnabled(), b.name);
@@ -138,7 +142,8 @@ void tst_Form1Description::labels()
 
     QCOMPARE(h.label3()->caption(), QStringLiteral("Label3"));
     QVERIFY2(h.label3()->visible(), "Label3 is shown, only out of sight");
-    QCOMPARE(h.label3()->font(), QApplication::font());
+    QCOMPARE(h.label3()->font().family(), QApplication::font().family());
+    QCOMPARE(h.label3()->font().pointSizeF(), defaultFontPointSize);
     QCOMPARE(label1->focusPolicy(), Qt::NoFocus);
     QCOMPARE(h.label3()->focusPolicy(), Qt::NoFocus);
 }
