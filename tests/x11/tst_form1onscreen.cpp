@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <vector>
@@ -80,6 +81,8 @@ private slots:
 
     void answerLabelAsAPersonSeesIt_data();
     void answerLabelAsAPersonSeesIt();
+    void buttonsShowTheirWholeCaptions_data();
+    void buttonsShowTheirWholeCaptions();
 
 private:
     X11Session m_x11;
@@ -226,6 +229,38 @@ void TestForm1OnScreen::answerLabelAsAPersonSeesIt()
                                 .arg(line + 1).arg(text).arg(ink.left).arg(ink.right)
                                 .arg(shown.width())));
     }
+}
+
+void TestForm1OnScreen::buttonsShowTheirWholeCaptions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Ask a Question") << QStringLiteral("Question");
+    QTest::newRow("End") << QStringLiteral("Command1");
+    QTest::newRow("About Quorvane") << QStringLiteral("Command2");
+}
+
+// A caption wider than the room the style leaves inside the button's frame is cut off at its
+// ends, as the screen shows.
+void TestForm1OnScreen::buttonsShowTheirWholeCaptions()
+{
+    QFETCH(QString, name);
+
+    VirtualWindowSystem system;
+    Form1 form(system);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *button = form.findChild<QPushButton *>(name);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option,
+                                                       button);
+    const int captionWidth = button->fontMetrics().horizontalAdvance(button->text());
+    QVERIFY2(captionWidth <= room.width(),
+             qPrintable(QStringLiteral("\"%1\" is %2 px wide in %3 %4 pt; the button has room for "
+                                       "%5 px")
+                            .arg(button->text()).arg(captionWidth).arg(button->font().family())
+                            .arg(button->font().pointSizeF()).arg(room.width())));
 }
 
 QTEST_MAIN(TestForm1OnScreen)
