@@ -85,6 +85,13 @@ Form::Form(WindowSystem &system, const FormDescription &form,
     setGeometry(client);
     if (form.borderStyle != FormBorderStyle::Sizable)
         setFixedSize(client.size());
+    // The window system's default font, for the window and the controls without a font of
+    // their own: the desktop's face at the classic dialog size of 8.25 points, the size the
+    // description's buttons are made for. At the toolkit's larger default "About Quorvane" is
+    // wider than its button and is cut off at both ends.
+    QFont defaultFont = font();
+    defaultFont.setPointSizeF(8.25);
+    setFont(defaultFont);
     setColour(this, QPalette::Window, form.backColor);
     setAutoFillBackground(true);
     if (!form.icon.empty())
