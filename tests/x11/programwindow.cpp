@@ -84,14 +84,10 @@ QPoint ProgramWindow::closeBoxOnScreen() const
 
 bool ProgramWindow::activate() const
 {
+    // The keyboard focus, not _NET_ACTIVE_WINDOW: a window of an earlier run of the program
+    // may have had the same id, and the property may still name it.
     m_x11.click(onScreen(Client::background));
-    return waitUntil(
-        [&] {
-            const std::vector<quint32> active =
-                m_x11.property32(m_x11.rootWindow(), "_NET_ACTIVE_WINDOW");
-            return active.size() == 1 && active.front() == m_window;
-        },
-        10s);
+    return waitUntil([&] { return m_x11.inputFocus() == m_window; }, 20s);
 }
 
 bool ProgramWindow::endsCleanlyWithin(std::chrono::milliseconds timeout, QString *problem)

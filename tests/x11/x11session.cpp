@@ -135,6 +135,13 @@ bool X11Session::isViewable(xcb_window_t window) const
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+xcb_window_t X11Session::inputFocus() const
+{
+    const ReplyPtr<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    return reply ? reply->focus : xcb_window_t(XCB_NONE);
+}
+
 QRect X11Session::clientRect(xcb_window_t window) const
 {
     const ReplyPtr<xcb_get_geometry_reply_t> geometry(

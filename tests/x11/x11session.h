@@ -27,11 +27,11 @@ public:
     // empty when it can.
     QString problem() const { return m_problem; }
 
-    xcb_window_t rootWindow() const { return m_screen->root; }
-
     // The top-level window of the process that the window manager has taken in, if any.
     std::optional<xcb_window_t> managedWindowOf(qint64 pid) const;
     bool isViewable(xcb_window_t window) const;
+    // The window that has the keyboard focus, where keys go.
+    xcb_window_t inputFocus() const;
 
     // The client area on the screen: its absolute top-left corner and its size.
     QRect clientRect(xcb_window_t window) const;
