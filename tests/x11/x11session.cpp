@@ -18,6 +18,18 @@ using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 constexpr quint32 keysymShiftL = 0xffe1;
 
+// The whole of a property, of whatever type.
+ReplyPtr<xcb_get_property_reply_t> getProperty(xcb_connection_t *connection, xcb_window_t window,
+                                               xcb_atom_t property)
+{
+    constexpr quint32 asLongAsItIs = 1u << 24; // in 32-bit units
+    return ReplyPtr<xcb_get_property_reply_t>(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         asLongAsItIs),
+        nullptr));
+}
+
 } // namespace
 
 X11Session::X11Session()
@@ -82,11 +94,7 @@ QString X11Session::atomName(xcb_atom_t atom) const
 
 std::vector<quint32> X11Session::property32(xcb_window_t window, const char *name) const
 {
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         1u << 24),
-        nullptr));
+    const auto reply = getProperty(m_connection, window, atom(name));
     if (!reply || reply->format != 32)
         return {};
     const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
@@ -96,11 +104,7 @@ std::vector<quint32> X11Session::property32(xcb_window_t window, const char *nam
 
 QString X11Session::textProperty(xcb_window_t window, const char *name) const
 {
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         1u << 16),
-        nullptr));
+    const auto reply = getProperty(m_connection, window, atom(name));
     if (!reply || reply->format != 8)
         return {};
     const auto *text = static_cast<const char *>(xcb_get_property_value(reply.get()));
