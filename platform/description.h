@@ -12,7 +12,7 @@
 
 constexpr int twipsPerPixel = 15;
 // The size of the font a window and its controls use when the description gives none.
-constexpr double defaultFontPointSize = 8;
+constexpr double defaultFontPointSize = 8.25;
 
 enum class ControlKind { Timer, CommandButton, Label, Image };
 enum class Alignment { LeftJustify = 0, RightJustify = 1, Center = 2 };

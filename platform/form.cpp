@@ -88,8 +88,9 @@ Form::Form(WindowSystem &system, const FormDescription &form,
         setFixedSize(client.size());
     setColour(this, QPalette::Window, form.backColor);
     setAutoFillBackground(true);
-    // The default font of a window and its controls: the desktop's own face at 8 points, the
-    // size that layouts measured in twips were made for, so that captions fit their buttons.
+    // The default font of a window and its controls: the desktop's own face at the classic
+    // dialog size that layouts measured in twips were made for, so that captions fit their
+    // buttons.
     QFont font = QApplication::font();
     font.setPointSizeF(defaultFontPointSize);
     setFont(font);
