@@ -2,15 +2,17 @@
 
 namespace {
 
-// Narrow enough that every answer wraps inside the answer label's 40 pixels, as the face
-// it stands in for does.
+// Where the heavy condensed face is missing, a narrow face made heavy and narrower still, so
+// that every word of every answer fits the answer label's 40 pixels as it would in the face
+// it stands in for.
 constexpr FontDescription label1Font{
     .name = "Haettenschweiler",
     .size = 9.75,
     .weight = 500,
     .charset = 0,
     .substitute = "Liberation Sans Narrow",
-    .substituteStretch = 62,
+    .substituteStretch = 58,
+    .substituteWeight = 700,
 };
 
 } // namespace

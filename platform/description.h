@@ -28,9 +28,11 @@ struct FontDescription
     bool italic = false;
     bool underline = false;
     bool strikethrough = false;
-    // The face used where `name` is not installed, and how far to narrow it (100 keeps it).
+    // The face used where `name` is not installed, how far to narrow it (100 keeps it) and
+    // its weight.
     std::string_view substitute = {};
     int substituteStretch = 100;
+    int substituteWeight = 400;
 };
 
 struct FormDescription

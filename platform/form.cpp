@@ -48,12 +48,13 @@ QFont toQFont(const FontDescription &description)
     const QString name = toQString(description.name);
     if (QFontDatabase::hasFamily(name)) {
         font.setFamily(name);
+        font.setWeight(QFont::Weight(description.weight));
     } else {
         font.setFamily(toQString(description.substitute));
         font.setStretch(description.substituteStretch);
+        font.setWeight(QFont::Weight(description.substituteWeight));
     }
     font.setPointSizeF(description.size);
-    font.setWeight(QFont::Weight(description.weight));
     font.setItalic(description.italic);
     font.setUnderline(description.underline);
     font.setStrikeOut(description.strikethrough);

@@ -133,11 +133,13 @@ void tst_Form1Description::labels()
     QVERIFY(label1->wordWrap());
     QVERIFY(label1->autoSize());
     const QFont font = label1->font();
-    QVERIFY2(font.family() == QLatin1String("Haettenschweiler")
-                 || font.family() == QLatin1String("Liberation Sans Narrow"),
-             qPrintable(font.family()));
+    if (font.family() == QLatin1String("Haettenschweiler")) {
+        QCOMPARE(font.weight(), QFont::Weight(500));
+    } else {
+        QCOMPARE(font.family(), QStringLiteral("Liberation Sans Narrow"));
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans Narrow"));
+    }
     QCOMPARE(font.pointSizeF(), 9.75);
-    QCOMPARE(font.weight(), QFont::Weight(500));
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
 
     QCOMPARE(h.label3()->caption(), QStringLiteral("Label3"));

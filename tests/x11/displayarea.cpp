@@ -68,15 +68,23 @@ const QImage &DisplayAreaLooks::look(int picture) const
     return m_looks[slotOf(picture)];
 }
 
+// Drawn the same way from the same pictures, the right one matches all but exactly; the margin
+// only allows for rounding in the stretch.
+constexpr double closeEnough = 2.0;
+
+bool DisplayAreaLooks::showsOnly(const QImage &displayArea, int picture) const
+{
+    return displayArea.size() == Client::displayArea.size()
+           && meanDifference(displayArea.convertToFormat(QImage::Format_RGB32), look(picture), QRect())
+                  < closeEnough;
+}
+
 std::optional<int> DisplayAreaLooks::identify(const QImage &displayArea) const
 {
     if (displayArea.size() != Client::displayArea.size())
         return std::nullopt;
     const QImage grabbed = displayArea.convertToFormat(QImage::Format_RGB32);
     const QRect leftOut = Client::answerLabelColumn.translated(-Client::displayArea.topLeft());
-    // Drawn the same way from the same pictures, the right one matches all but exactly; the
-    // margin only allows for rounding in the stretch.
-    constexpr double closeEnough = 2.0;
     std::optional<int> best;
     double bestDifference = closeEnough;
     for (int picture = aboutPicture; picture < 15; ++picture) {

@@ -41,6 +41,10 @@ public:
     // comparison, so a frame is still told while the answer shows over it.
     std::optional<int> identify(const QImage &displayArea) const;
 
+    // Whether a grab of the display area shows that picture and nothing over it, the answer
+    // label's column included.
+    bool showsOnly(const QImage &displayArea, int picture) const;
+
     const QImage &look(int picture) const;
 
 private:

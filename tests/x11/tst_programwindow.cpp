@@ -247,8 +247,10 @@ void TestProgramWindow::showsTheAboutPictureAndThreeButtonsAtStart()
     const QImage client = program.grabClient();
     client.save(screenshotPath(QStringLiteral("start.png")));
 
-    QVERIFY2(answerInkCount(client.copy(Client::displayArea)) == 0,
-             "the answer label should be hidden at start");
+    // The about picture's own glows may be of the answer's colour, so the whole area is
+    // compared with the picture instead.
+    QVERIFY2(m_looks.showsOnly(client.copy(Client::displayArea), DisplayAreaLooks::aboutPicture),
+             "the answer label should be hidden at start, nothing over the about picture");
 
     // Each button fills its rectangle to the edge, and the bare background lies around it.
     const std::array buttons{Button::Question, Button::End, Button::About};
