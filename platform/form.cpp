@@ -228,11 +228,16 @@ void Form::setVisible(bool visible)
 {
     // The window manager reads the task bar state when the window is mapped, so it is set on
     // the native window before the first show.
-    if (visible && !isVisible() && !m_showInTaskbar) {
+    const bool firstShow = visible && !isVisible();
+    if (firstShow && !m_showInTaskbar) {
         winId();
         keepOffTaskbar(windowHandle());
     }
     QWidget::setVisible(visible);
+    // A window started by the user takes the keyboard; some window managers give none to a
+    // new window that keeps off the task bar unless it asks.
+    if (firstShow)
+        activateWindow();
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -82,11 +82,10 @@ QPoint ProgramWindow::closeBoxOnScreen() const
     return QPoint(titleBar.right() - titleBar.height() / 2, titleBar.center().y());
 }
 
-bool ProgramWindow::activate() const
+bool ProgramWindow::hasKeyboardFocus() const
 {
     // The keyboard focus, not _NET_ACTIVE_WINDOW: a window of an earlier run of the program
     // may have had the same id, and the property may still name it.
-    m_x11.click(onScreen(Client::background));
     return waitUntil([&] { return m_x11.inputFocus() == m_window; }, 20s);
 }
 

@@ -45,9 +45,8 @@ public:
     // The close box at the right end of the window manager's title bar: a square button about
     // as tall as the bar, so its centre lies half the bar's height in from the bar's right end.
     QPoint closeBoxOnScreen() const;
-    // Makes the window the active one, as a person does by clicking on a bare spot of it: the
-    // window manager does not focus by itself a window that keeps off the task bar.
-    bool activate() const;
+    // Whether the window has the keyboard, waiting for it a while.
+    bool hasKeyboardFocus() const;
 
     // Whether the program has ended within `timeout`, by itself, with exit status 0.
     bool endsCleanlyWithin(std::chrono::milliseconds timeout, QString *problem);

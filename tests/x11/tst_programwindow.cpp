@@ -324,7 +324,7 @@ void TestProgramWindow::keyboardFocusFollowsTheTabOrder()
     ProgramWindow program(m_x11);
     QString problem;
     QVERIFY2(program.start(&problem), qPrintable(problem));
-    QVERIFY2(program.activate(), "a click on the window's background should make it active");
+    QVERIFY2(program.hasKeyboardFocus(), "the new window should take the keyboard by itself");
     const std::array buttons{Button::Question, Button::End, Button::About};
     std::array<QImage, 3> unfocusedLooks;
     for (std::size_t i = 0; i < buttons.size(); ++i)
