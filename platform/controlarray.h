@@ -31,8 +31,6 @@ public:
         return *m_controls[static_cast<std::size_t>(index)];
     }
 
-    int count() const { return static_cast<int>(m_controls.size()); }
-
 private:
     std::vector<Control *> m_controls;
 };
