@@ -5,7 +5,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <csignal>
 
 using namespace std::chrono_literals;
 
@@ -14,13 +17,22 @@ namespace {
 // Longer than anything the cycle waits for, whatever the machine's load.
 constexpr auto generously = 30s;
 
-// The first child process of a process, or 0 while it has none.
-qint64 firstChildOf(qint64 pid)
+// The child of a process that runs a program, or 0 while it has none. A tracer may start other
+// children of its own before the program, as strace does to try out what the kernel offers.
+qint64 childRunning(qint64 pid, const QString &program)
 {
     QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
     if (!children.open(QIODevice::ReadOnly))
         return 0;
-    return children.readAll().split(' ').constFirst().toLongLong();
+    const QString wanted = QFileInfo(program).canonicalFilePath();
+    for (const QByteArray &child : children.readAll().split(' ')) {
+        if (!child.isEmpty()
+            && QFileInfo(QStringLiteral("/proc/%1/exe").arg(QString::fromLatin1(child)))
+                       .canonicalFilePath()
+                   == wanted)
+            return child.toLongLong();
+    }
+    return 0;
 }
 
 } // namespace
@@ -50,6 +62,10 @@ ProgramWindow::ProgramWindow(const X11Session &x11)
 ProgramWindow::~ProgramWindow()
 {
     if (isRunning()) {
+        // The program first: a traced program whose tracer is gone no longer gets its system
+        // calls through, and would be left behind spinning.
+        if (m_pid != 0 && m_pid != m_process.processId())
+            ::kill(pid_t(m_pid), SIGKILL);
         m_process.kill();
         m_process.waitForFinished(5000);
     }
@@ -73,7 +89,8 @@ bool ProgramWindow::start(QString *problem, const Launch &launch)
     }
     m_pid = m_process.processId();
     if (!launch.tracer.isEmpty()
-        && !waitUntil([&] { return (m_pid = firstChildOf(m_process.processId())) != 0; }, 20s)) {
+        && !waitUntil([&] { return (m_pid = childRunning(m_process.processId(), program)) != 0; },
+                      20s)) {
         *problem = QStringLiteral("the tracer %1 started no program").arg(launch.tracer.first());
         return false;
     }

@@ -21,8 +21,8 @@ QString screenshotPath(const QString &name);
 // own child (the tracer's command and options, before the program's path), or none.
 struct Launch
 {
-    QStringList arguments;
-    QStringList tracer;
+    QStringList arguments = {};
+    QStringList tracer = {};
 };
 
 // The program itself, started as a child process on the test's X server, and its window as the
@@ -72,6 +72,8 @@ public:
     // Whether the program has ended within `timeout`, by itself, with exit status 0.
     bool endsCleanlyWithin(std::chrono::milliseconds timeout, QString *problem);
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    // What it has printed on its standard output so far.
+    QByteArray standardOutput() { return m_process.readAllStandardOutput(); }
 
 private:
     const X11Session &m_x11;
