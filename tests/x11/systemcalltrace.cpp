@@ -86,9 +86,9 @@ std::optional<Kind> kindOf(const QString &name)
     return found == kinds.end() ? std::nullopt : std::optional<Kind>(found->second);
 }
 
-// A finished call, or one the thread was still in when the process ended.
-const QRegularExpression finishedCall(QStringLiteral(R"(^(\w+)\((.*)\)\s+= (.*)$)"));
-const QRegularExpression unfinishedCall(QStringLiteral(R"(^(\w+)\((.*) <unfinished \.\.\.>$)"));
+// A call and its result; one the thread was still in when the process ended reads
+// "wait4(-1,  <unfinished ...>) = ?".
+const QRegularExpression callLine(QStringLiteral(R"(^(\w+)\((.*)\)\s+= (.*)$)"));
 // A quoted path, with the folder of the descriptor before it where there is one.
 const QRegularExpression quotedPath(QStringLiteral(R"re((?:<([^>]*)>, )?"((?:[^"\\]|\\.)*)")re"));
 // The first argument as a file descriptor, and what it leads to.
@@ -137,14 +137,11 @@ SystemCallTrace::SystemCallTrace(const QString &folder)
         bool first = true;
         while (!file.atEnd()) {
             const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            QRegularExpressionMatch match = finishedCall.match(line);
-            if (!match.hasMatch())
-                match = unfinishedCall.match(line);
+            const QRegularExpressionMatch match = callLine.match(line);
             if (!match.hasMatch())
                 continue; // a signal or the thread's end
-            m_calls.push_back({thread, first, match.captured(1), match.captured(2),
-                               match.lastCapturedIndex() >= 3 ? match.captured(3)
-                                                              : QStringLiteral("unfinished")});
+            m_calls.push_back(
+                {thread, first, match.captured(1), match.captured(2), match.captured(3)});
             first = false;
         }
     }

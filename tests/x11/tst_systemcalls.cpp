@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -27,6 +29,13 @@ std::optional<int> localDisplayNumber()
     static const QRegularExpression local(QStringLiteral(R"(^(?:unix)?:(\d+)(?:\.\d+)?$)"));
     const QRegularExpressionMatch match = local.match(qEnvironmentVariable("DISPLAY"));
     return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+}
+
+// The display's socket, by its path or by its abstract name.
+QStringList displaySocketAddresses()
+{
+    const QString path = QStringLiteral("/tmp/.X11-unix/X%1").arg(*localDisplayNumber());
+    return {path, QLatin1Char('@') + path};
 }
 
 // The local socket addresses in a desktop bus address: "unix:path=..." or "unix:abstract=...",
@@ -129,13 +138,11 @@ TraceRules TestSystemCalls::rules() const
     for (const QString &folder : fontCacheFolders)
         writable.push_back(exactly(folder, QStringLiteral("fontconfig makes its cache folder "
                                                           "before it writes a cache there")));
-    const QString display = QStringLiteral("/tmp/.X11-unix/X%1").arg(*localDisplayNumber());
     return {
         .program = QStringLiteral(QUORVANE_PROGRAM),
         .writable = writable,
-        // The display's socket by its path or by its abstract name; and the desktop bus,
-        // only where the session names one.
-        .socketAddresses = QStringList{display, QLatin1Char('@') + display}
+        // The desktop bus only where the session names one.
+        .socketAddresses = displaySocketAddresses()
                            + busSocketAddresses(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
         .workingDirectory = QDir::currentPath(),
     };
@@ -161,8 +168,9 @@ void TestSystemCalls::touchesNothingOverAWholeCycle()
     const SystemCallTrace trace(traceFolder.path());
     const TraceRules allowed = rules();
     const QStringList connections = trace.connections();
-    QVERIFY2(connections.contains(allowed.socketAddresses.value(0))
-                 || connections.contains(allowed.socketAddresses.value(1)),
+    const QStringList display = displaySocketAddresses();
+    QVERIFY2(std::any_of(display.begin(), display.end(),
+                         [&](const QString &address) { return connections.contains(address); }),
              qPrintable(QStringLiteral("the trace should show the program's connection to its "
                                        "display; of %1 calls it connects to [%2]")
                             .arg(trace.callCount())
