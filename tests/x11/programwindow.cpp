@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/prctl.h>
+
 #include <csignal>
 
 using namespace std::chrono_literals;
@@ -77,6 +79,10 @@ bool ProgramWindow::start(QString *problem, const Launch &launch)
     environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the test's own, not the program's
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Killed with the test should the test itself be killed, by its watchdog say, and leave
+    // without ending it: left running, it would keep the test's output open and hold up ctest.
+    m_process.setChildProcessModifier(
+        [] { prctl(PR_SET_PDEATHSIG, static_cast<unsigned long>(SIGKILL)); });
     const QString program = QStringLiteral(QUORVANE_PROGRAM);
     if (launch.tracer.isEmpty())
         m_process.start(program, launch.arguments);
