@@ -2,8 +2,28 @@
 #include "platform/desktopwindowsystem.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
+
+namespace {
+
+// Qt's accessibility bridge asks for the desktop's session bus as the window is built. Where the
+// session names none and none lies in its runtime folder, the bus library would start one
+// through dbus-launch: a second program, and a bus daemon left running after this one ends. The
+// program starts nothing, so it names a bus that cannot be reached instead; a screen reader has
+// nothing to talk to there anyway.
+void keepTheBusLibraryFromStartingABus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtimeFolder.isEmpty() && QFileInfo::exists(runtimeFolder + QStringLiteral("/bus")))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -14,6 +34,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(*problem));
         return 1;
     }
+    keepTheBusLibraryFromStartingABus();
     char platformOption[] = "-platform";
     char platformName[] = "xcb";
     char *qtArguments[] = {argv[0], platformOption, platformName, nullptr};

@@ -97,6 +97,27 @@ std::optional<int> DisplayAreaLooks::identify(const QImage &displayArea) const
     return best;
 }
 
+Scene DisplayAreaLooks::sceneIn(const QImage &client) const
+{
+    if (client.isNull())
+        return {};
+    return {identify(client.copy(Client::displayArea)),
+            answerInkCount(client.copy(Client::answerLabelColumn)) > 0};
+}
+
+bool Scene::showsAbout() const
+{
+    return picture == DisplayAreaLooks::aboutPicture;
+}
+
+QString Scene::toString() const
+{
+    const QString shown = !picture ? QStringLiteral("nothing known")
+                          : showsAbout() ? QStringLiteral("about")
+                                         : QStringLiteral("frame %1").arg(*picture);
+    return answerShows ? shown + QStringLiteral(" + answer") : shown;
+}
+
 bool isAnswerInk(QColor pixel)
 {
     // Cyan over black, anti-aliased: no red, green and blue rising together. No frame has such

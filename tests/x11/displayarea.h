@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <QString>
+
 #include <array>
 #include <optional>
 
@@ -26,6 +28,22 @@ constexpr QColor endButtonColour{0, 128, 128};
 constexpr QColor answerColour{0, 255, 255};
 } // namespace Client
 
+// What the display area shows and whether the answer shows over it.
+struct Scene
+{
+    std::optional<int> picture; // a frame number, DisplayAreaLooks::aboutPicture, or unknown
+    bool answerShows = false;
+
+    bool operator==(const Scene &) const = default;
+
+    bool showsAbout() const;
+    bool shows(int firstFrame, int lastFrame) const
+    {
+        return picture && *picture >= firstFrame && *picture <= lastFrame;
+    }
+    QString toString() const;
+};
+
 // What the display area can show: the about picture or one of the fifteen frames, each drawn
 // as a picture box draws it, stretched inside a one-pixel black border. They are drawn here from
 // the program's own built-in pictures, so the comparison holds whatever those pictures look like.
@@ -46,6 +64,9 @@ public:
     bool showsOnly(const QImage &displayArea, int picture) const;
 
     const QImage &look(int picture) const;
+
+    // What a grab of the whole client area shows in its display area.
+    Scene sceneIn(const QImage &client) const;
 
 private:
     std::array<QImage, 16> m_looks; // frames 0 to 14, then the about picture

@@ -4,9 +4,40 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 using namespace std::chrono_literals;
+
+namespace {
+
+// Longer than anything the cycle waits for, whatever the machine's load.
+constexpr auto generously = 30s;
+
+// The child of a process that runs a program, or 0 while it has none. A tracer may start other
+// children of its own before the program, as strace does to try out what the kernel offers.
+qint64 childRunning(qint64 pid, const QString &program)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    const QString wanted = QFileInfo(program).canonicalFilePath();
+    for (const QByteArray &child : children.readAll().split(' ')) {
+        if (!child.isEmpty()
+            && QFileInfo(QStringLiteral("/proc/%1/exe").arg(QString::fromLatin1(child)))
+                       .canonicalFilePath()
+                   == wanted)
+            return child.toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
 
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
 {
@@ -33,26 +64,45 @@ ProgramWindow::ProgramWindow(const X11Session &x11)
 ProgramWindow::~ProgramWindow()
 {
     if (isRunning()) {
+        // The program first: a traced program whose tracer is gone no longer gets its system
+        // calls through, and would be left behind spinning.
+        if (m_pid != 0 && m_pid != m_process.processId())
+            ::kill(pid_t(m_pid), SIGKILL);
         m_process.kill();
         m_process.waitForFinished(5000);
     }
 }
 
-bool ProgramWindow::start(QString *problem)
+bool ProgramWindow::start(QString *problem, const Launch &launch)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the test's own, not the program's
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(QUORVANE_PROGRAM), {});
+    // Killed with the test should the test itself be killed, by its watchdog say, and leave
+    // without ending it: left running, it would keep the test's output open and hold up ctest.
+    m_process.setChildProcessModifier(
+        [] { prctl(PR_SET_PDEATHSIG, static_cast<unsigned long>(SIGKILL)); });
+    const QString program = QStringLiteral(QUORVANE_PROGRAM);
+    if (launch.tracer.isEmpty())
+        m_process.start(program, launch.arguments);
+    else
+        m_process.start(launch.tracer.first(),
+                        launch.tracer.mid(1) + QStringList{program} + launch.arguments);
     if (!m_process.waitForStarted(10000)) {
         *problem = QStringLiteral("the program did not start: %1").arg(m_process.errorString());
         return false;
     }
-    const qint64 pid = m_process.processId();
+    m_pid = m_process.processId();
+    if (!launch.tracer.isEmpty()
+        && !waitUntil([&] { return (m_pid = childRunning(m_process.processId(), program)) != 0; },
+                      20s)) {
+        *problem = QStringLiteral("the tracer %1 started no program").arg(launch.tracer.first());
+        return false;
+    }
     const bool framed = waitUntil(
         [&] {
-            const auto window = m_x11.managedWindowOf(pid);
+            const auto window = m_x11.managedWindowOf(m_pid);
             if (!window || !m_x11.isViewable(*window) || !m_x11.frameExtents(*window))
                 return false;
             m_window = *window;
@@ -69,6 +119,38 @@ bool ProgramWindow::start(QString *problem)
                                     == Client::backColour; },
                    20s)) {
         *problem = QStringLiteral("the window was never painted with its background colour");
+        return false;
+    }
+    return true;
+}
+
+bool ProgramWindow::waitForScene(const DisplayAreaLooks &looks,
+                                 const std::function<bool(const Scene &)> &wanted, Scene *last) const
+{
+    Scene seen;
+    const bool shown = waitUntil(
+        [&] {
+            seen = scene(looks);
+            return wanted(seen);
+        },
+        generously);
+    if (last)
+        *last = seen;
+    return shown;
+}
+
+bool ProgramWindow::runsACycleToRest(const DisplayAreaLooks &looks, QString *problem) const
+{
+    click(Client::questionButton);
+    Scene seen;
+    if (!waitForScene(looks, [](const Scene &s) { return s.answerShows; }, &seen)) {
+        *problem = QStringLiteral("no answer showed after the question; the window shows %1")
+                       .arg(seen.toString());
+        return false;
+    }
+    if (!waitForScene(looks, [](const Scene &s) { return s == Scene{1, false}; }, &seen)) {
+        *problem = QStringLiteral("the orb did not come to rest on frame 1; the window shows %1")
+                       .arg(seen.toString());
         return false;
     }
     return true;

@@ -43,29 +43,6 @@ QRect rectOf(Button button)
     return {};
 }
 
-// What the display area shows and whether the answer shows over it.
-struct Scene
-{
-    std::optional<int> picture;
-    bool answerShows = false;
-
-    bool operator==(const Scene &) const = default;
-
-    bool showsAbout() const { return picture == DisplayAreaLooks::aboutPicture; }
-    bool shows(int firstFrame, int lastFrame) const
-    {
-        return picture && *picture >= firstFrame && *picture <= lastFrame;
-    }
-    QString toString() const
-    {
-        const QString shown = !picture ? QStringLiteral("nothing known")
-                              : *picture == DisplayAreaLooks::aboutPicture
-                                  ? QStringLiteral("about")
-                                  : QStringLiteral("frame %1").arg(*picture);
-        return answerShows ? shown + QStringLiteral(" + answer") : shown;
-    }
-};
-
 // The image of that size among those of a _NET_WM_ICON: width, height and as many ARGB pixels,
 // for each image in turn. Null when there is none.
 QImage iconImage(const std::vector<quint32> &icon, QSize size)
@@ -117,10 +94,13 @@ private slots:
     void endsPromptlyInEveryPhase();
 
 private:
-    Scene sceneIn(const QImage &client) const;
-    Scene observe(const ProgramWindow &program) const { return sceneIn(program.grabClient()); }
+    Scene sceneIn(const QImage &client) const { return m_looks.sceneIn(client); }
+    Scene observe(const ProgramWindow &program) const { return program.scene(m_looks); }
     bool waitForScene(const ProgramWindow &program, const std::function<bool(const Scene &)> &wanted,
-                      Scene *last = nullptr) const;
+                      Scene *last = nullptr) const
+    {
+        return program.waitForScene(m_looks, wanted, last);
+    }
     bool driveTo(const ProgramWindow &program, Phase phase) const;
 
     X11Session m_x11;
@@ -136,30 +116,6 @@ void TestProgramWindow::init()
 {
     // Out of the way, so that no button shows the pointer hovering over it.
     m_x11.moveTo(QPoint(1000, 740));
-}
-
-Scene TestProgramWindow::sceneIn(const QImage &client) const
-{
-    if (client.isNull())
-        return {};
-    return {m_looks.identify(client.copy(Client::displayArea)),
-            answerInkCount(client.copy(Client::answerLabelColumn)) > 0};
-}
-
-bool TestProgramWindow::waitForScene(const ProgramWindow &program,
-                                     const std::function<bool(const Scene &)> &wanted,
-                                     Scene *last) const
-{
-    Scene scene;
-    const bool seen = waitUntil(
-        [&] {
-            scene = observe(program);
-            return wanted(scene);
-        },
-        generously);
-    if (last)
-        *last = scene;
-    return seen;
 }
 
 void TestProgramWindow::tellsTheWindowManagerWhatItIs()
