@@ -235,6 +235,10 @@ int drive(const QStringList &arguments)
         std::printf("| %s | %.3f | %.3f | %.3f | %.3f | median within 1, worst within 5 |\n",
                     row.label, median(q), worst(q), median(l), worst(l));
     }
+    const auto revealQuiet = millisecondsOf(quiet, "reveal_work");
+    const auto revealLoaded = millisecondsOf(loaded, "reveal_work");
+    std::printf("| the reveal's own work, from its tick to the label shown | %.3f | %.3f | %.3f | %.3f | |\n",
+                median(revealQuiet), worst(revealQuiet), median(revealLoaded), worst(revealLoaded));
     std::printf("\n| picture decodes | count | aim |\n|---|---:|---|\n");
     std::printf("| at the window's creation | %g | 17 |\n",
                 decodes.value(QStringLiteral("decodes_at_creation")));

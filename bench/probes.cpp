@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <sys/timerfd.h>
@@ -21,6 +22,30 @@
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// Notes when the clock last woke to deliver ticks: the moment its kernel timer was seen by the
+// event loop.
+class WakeProbe : public QObject
+{
+public:
+    explicit WakeProbe(QObject &clock)
+    {
+        for (QSocketNotifier *notifier : clock.findChildren<QSocketNotifier *>())
+            notifier->installEventFilter(this);
+    }
+    qint64 lastWakeNs() const { return m_lastWakeNs; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::SockAct)
+            m_lastWakeNs = monotonicNs();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    qint64 m_lastWakeNs = 0;
+};
 
 // Counts every picture the window has decoded.
 class CountingWindowSystem final : public VirtualWindowSystem
@@ -106,13 +131,16 @@ int measurePhases(int cycles)
     for (int n = 1; n <= 4; ++n)
         timers[n] = form.findChild<Timer *>(QStringLiteral("Timer%1").arg(n));
 
+    // A phase begins when the clock wakes to deliver its tick; the procedure's own work comes
+    // after, and is reported apart for the reveal, which shows the answer label.
+    WakeProbe wakes(dynamic_cast<QObject &>(system.clock()));
     qint64 clickNs = 0;
     int cycle = 0;
     int forwardTicks = 0;
     int backwardTicks = 0;
     // Each event's error against its due time, in microseconds after the click.
-    auto report = [&clickNs](const char *event, qint64 dueMs) {
-        const double error = double(monotonicNs() - clickNs) / 1e3 - double(dueMs) * 1e3;
+    auto report = [&](const char *event, qint64 dueMs) {
+        const double error = double(wakes.lastWakeNs() - clickNs) / 1e3 - double(dueMs) * 1e3;
         std::printf("%s %.1f\n", event, error);
     };
     auto ask = [&] {
@@ -124,7 +152,10 @@ int measurePhases(int cycles)
         ++forwardTicks;
         report(forwardTicks == 14 ? "forward_last_frame" : "frame", 100 * forwardTicks);
     });
-    QObject::connect(timers[2], &Timer::timer, [&] { report("answer_shows", 2900); });
+    QObject::connect(timers[2], &Timer::timer, [&] {
+        report("answer_shows", 2900);
+        std::printf("reveal_work %.1f\n", double(monotonicNs() - wakes.lastWakeNs()) / 1e3);
+    });
     QObject::connect(timers[3], &Timer::timer, [&] { report("answer_hides", 4900); });
     QObject::connect(timers[4], &Timer::timer, [&] {
         ++backwardTicks;
