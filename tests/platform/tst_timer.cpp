@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <memory>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -17,23 +18,28 @@ struct Tick
     bool operator==(const Tick &) const = default;
 };
 
-// Records every tick of the timers it watches, with the virtual time it came at.
+// Timers on one virtual clock, with every tick they give recorded at the time it came.
 class TickLog
 {
 public:
-    explicit TickLog(const VirtualClock &clock) : m_clock(clock) {}
+    explicit TickLog(VirtualClock &clock) : m_clock(clock) {}
 
-    void watch(Timer &timer, const QString &name)
+    // A stopped timer with that interval, watched under that name.
+    Timer &add(const QString &name, int interval)
     {
+        Timer &timer = *m_timers.emplace_back(std::make_unique<Timer>(m_clock));
+        timer.setInterval(interval);
         QObject::connect(&timer, &Timer::timer, [this, name] {
             m_ticks.push_back({name, std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.now()).count()});
         });
+        return timer;
     }
 
     const std::vector<Tick> &ticks() const { return m_ticks; }
 
 private:
-    const VirtualClock &m_clock;
+    VirtualClock &m_clock;
+    std::vector<std::unique_ptr<Timer>> m_timers;
     std::vector<Tick> m_ticks;
 };
 
@@ -69,9 +75,7 @@ void tst_Timer::firstTickOneIntervalAfterEnabling()
 {
     VirtualClock clock;
     TickLog log(clock);
-    Timer timer(clock);
-    timer.setInterval(100);
-    log.watch(timer, QStringLiteral("t"));
+    Timer &timer = log.add(QStringLiteral("t"), 100);
 
     clock.advanceBy(30ms);
     timer.setEnabled(true);
@@ -85,9 +89,7 @@ void tst_Timer::enablingARunningTimerKeepsItsSchedule()
 {
     VirtualClock clock;
     TickLog log(clock);
-    Timer timer(clock);
-    timer.setInterval(100);
-    log.watch(timer, QStringLiteral("t"));
+    Timer &timer = log.add(QStringLiteral("t"), 100);
     timer.setEnabled(true);
 
     clock.advanceBy(150ms);
@@ -102,9 +104,7 @@ void tst_Timer::disabledTimerGetsNoFurtherTick()
 {
     VirtualClock clock;
     TickLog log(clock);
-    Timer timer(clock);
-    timer.setInterval(100);
-    log.watch(timer, QStringLiteral("t"));
+    Timer &timer = log.add(QStringLiteral("t"), 100);
     timer.setEnabled(true);
 
     clock.advanceBy(250ms);
@@ -124,12 +124,8 @@ void tst_Timer::timerStoppedWhileItsTickIsDueGetsNone()
     // due. It must not come.
     VirtualClock clock;
     TickLog log(clock);
-    Timer first(clock);
-    Timer second(clock);
-    first.setInterval(100);
-    second.setInterval(100);
-    log.watch(first, QStringLiteral("first"));
-    log.watch(second, QStringLiteral("second"));
+    Timer &first = log.add(QStringLiteral("first"), 100);
+    Timer &second = log.add(QStringLiteral("second"), 100);
     QObject::connect(&first, &Timer::timer, [&second] { second.setEnabled(false); });
     first.setEnabled(true);
     second.setEnabled(true);
@@ -146,12 +142,8 @@ void tst_Timer::ticksOfAllTimersComeInOrderOfTime()
 {
     VirtualClock clock;
     TickLog log(clock);
-    Timer fast(clock);
-    Timer slow(clock);
-    fast.setInterval(30);
-    slow.setInterval(70);
-    log.watch(fast, QStringLiteral("fast"));
-    log.watch(slow, QStringLiteral("slow"));
+    Timer &fast = log.add(QStringLiteral("fast"), 30);
+    Timer &slow = log.add(QStringLiteral("slow"), 70);
     slow.setEnabled(true);
     fast.setEnabled(true);
 
@@ -198,12 +190,8 @@ void tst_Timer::advanceToNextTickDeliversOneTick()
 {
     VirtualClock clock;
     TickLog log(clock);
-    Timer a(clock);
-    Timer b(clock);
-    a.setInterval(40);
-    b.setInterval(25);
-    log.watch(a, QStringLiteral("a"));
-    log.watch(b, QStringLiteral("b"));
+    Timer &a = log.add(QStringLiteral("a"), 40);
+    Timer &b = log.add(QStringLiteral("b"), 25);
     a.setEnabled(true);
     b.setEnabled(true);
 
@@ -236,9 +224,7 @@ void tst_Timer::changingTheIntervalOfARunningTimerRestartsIt()
 {
     VirtualClock clock;
     TickLog log(clock);
-    Timer timer(clock);
-    timer.setInterval(100);
-    log.watch(timer, QStringLiteral("t"));
+    Timer &timer = log.add(QStringLiteral("t"), 100);
     timer.setEnabled(true);
     clock.advanceBy(150ms);
 
