@@ -15,8 +15,10 @@ public:
     Clock &clock() override { return m_clock; }
     [[noreturn]] void end() override;
 
-    // Why no X display can be reached, or nothing when one can. The window needs the X11
-    // window manager's hints, so on a Wayland desktop it runs through XWayland.
+    // Why the window cannot be shown on the X display, or nothing when it can: no display can
+    // be reached, the display has no such screen, or the screen cannot show the window's
+    // colours. The window needs the X11 window manager's hints, so on a Wayland desktop it runs
+    // through XWayland.
     static std::optional<QString> displayProblem();
 
 private:
