@@ -23,13 +23,13 @@ Form1::Form1(WindowSystem &system)
       Image1(imageArray("Image1"))
 {
     connect(Timer5, &Timer::timer, this, &Form1::Timer5_Timer);
-    connect(Question, &QPushButton::clicked, this, &Form1::Question_Click);
+    connect(Question, &CommandButton::clicked, this, &Form1::Question_Click);
     connect(Timer1, &Timer::timer, this, &Form1::Timer1_Timer);
     connect(Timer2, &Timer::timer, this, &Form1::Timer2_Timer);
     connect(Timer3, &Timer::timer, this, &Form1::Timer3_Timer);
     connect(Timer4, &Timer::timer, this, &Form1::Timer4_Timer);
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &CommandButton::clicked, this, &Form1::Command2_Click);
+    connect(Command1, &CommandButton::clicked, this, &Form1::Command1_Click);
 
     Form1_Load();
 }

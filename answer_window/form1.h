@@ -30,13 +30,13 @@ private:
 
     // The controls, owned by the window.
     Timer *const Timer5;
-    QPushButton *const Command2;
+    CommandButton *const Command2;
     Timer *const Timer4;
     Timer *const Timer3;
     Timer *const Timer2;
-    QPushButton *const Command1;
+    CommandButton *const Command1;
     Timer *const Timer1;
-    QPushButton *const Question;
+    CommandButton *const Question;
     Label *const Label3;
     Label *const Label1;
     PictureBox *const Image3;

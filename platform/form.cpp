@@ -119,6 +119,8 @@ Form::Form(WindowSystem &system, const FormDescription &form,
         tabOrder.front().second->setFocus();
 }
 
+Form::~Form() = default;
+
 QObject *Form::build(const ControlDescription &control)
 {
     QObject *built = nullptr;
@@ -132,10 +134,8 @@ QObject *Form::build(const ControlDescription &control)
         break;
     }
     case ControlKind::CommandButton: {
-        auto *button = new QPushButton(toQString(control.caption), this);
+        auto *button = new CommandButton(toQString(control.caption), this);
         button->setGeometry(toPixels(control.left, control.top, control.width, control.height));
-        button->setAutoDefault(false);
-        button->setDefault(false);
         setColour(button, QPalette::Button, control.backColor);
         built = widget = button;
         break;
@@ -198,9 +198,9 @@ Timer *Form::timer(std::string_view name) const
     return find<Timer>(name);
 }
 
-QPushButton *Form::commandButton(std::string_view name) const
+CommandButton *Form::commandButton(std::string_view name) const
 {
-    return find<QPushButton>(name);
+    return find<CommandButton>(name);
 }
 
 Label *Form::label(std::string_view name) const
@@ -229,9 +229,12 @@ void Form::setVisible(bool visible)
     // The window manager reads the task bar state when the window is mapped, so it is set on
     // the native window before the first show.
     const bool firstShow = visible && !isVisible();
-    if (firstShow && !m_showInTaskbar) {
+    if (firstShow) {
         winId();
-        keepOffTaskbar(windowHandle());
+        if (!m_showInTaskbar)
+            keepOffTaskbar(windowHandle());
+        m_destroyedWatch = std::make_unique<NativeWindowDestroyedWatch>(
+            windowHandle(), [this] { m_system.end(); });
     }
     QWidget::setVisible(visible);
     // A window started by the user takes the keyboard; some window managers give none to a

@@ -1,17 +1,19 @@
 #ifndef FORM_H
 #define FORM_H
 
+#include "commandbutton.h"
 #include "controlarray.h"
 #include "description.h"
 #include "label.h"
 #include "picturebox.h"
 #include "timer.h"
 
-#include <QPushButton>
 #include <QWidget>
 
+#include <memory>
 #include <span>
 
+class NativeWindowDestroyedWatch;
 class WindowSystem;
 
 // A top-level window built from its description: the window's own properties, then every
@@ -19,7 +21,7 @@ class WindowSystem;
 // window owns its controls; a subclass finds them by name to run its event procedures on.
 //
 // Closing the window ends the program: it is the only window, and no handler of the program
-// runs on the way out.
+// runs on the way out. Another program's destroying the window ends it the same way.
 class Form : public QWidget
 {
     Q_OBJECT
@@ -27,12 +29,13 @@ class Form : public QWidget
 public:
     Form(WindowSystem &system, const FormDescription &form,
          std::span<const ControlDescription> controls);
+    ~Form() override;
 
     void setVisible(bool visible) override;
 
 protected:
     Timer *timer(std::string_view name) const;
-    QPushButton *commandButton(std::string_view name) const;
+    CommandButton *commandButton(std::string_view name) const;
     Label *label(std::string_view name) const;
     PictureBox *image(std::string_view name) const;
     ControlArray<PictureBox> imageArray(std::string_view name) const;
@@ -48,6 +51,7 @@ private:
 
     WindowSystem &m_system;
     bool m_showInTaskbar = true;
+    std::unique_ptr<NativeWindowDestroyedWatch> m_destroyedWatch;
 };
 
 #endif // FORM_H

@@ -1,5 +1,6 @@
 #include "x11.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -7,19 +8,33 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
+// xcb hands its replies over to be freed with free().
+struct FreeReply
+{
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+// Qt's connection to the X server, or none on other platforms.
+xcb_connection_t *x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<quint16>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<quint16>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 } // namespace
@@ -39,11 +54,8 @@ const xcb_visualtype_t *rootVisualOf(const xcb_screen_t *screen)
 
 void keepOffTaskbar(QWindow *window)
 {
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t *connection = x11Connection();
+    if (!window || !connection)
         return;
     const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
@@ -53,4 +65,29 @@ void keepOffTaskbar(QWindow *window)
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
                         state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
     xcb_flush(connection);
+}
+
+NativeWindowDestroyedWatch::NativeWindowDestroyedWatch(QWindow *window,
+                                                       std::function<void()> destroyed)
+    : m_window(window), m_destroyed(std::move(destroyed))
+{
+    if (x11Connection())
+        QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool NativeWindowDestroyedWatch::nativeEventFilter(const QByteArray &eventType, void *message,
+                                                   qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    // Only the server's own word counts: an event that a client sent on (its type's top bit set)
+    // does not mean that the window is gone.
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if (event->response_type != XCB_DESTROY_NOTIFY)
+        return false;
+    const auto *destroy = static_cast<const xcb_destroy_notify_event_t *>(message);
+    // Qt lets go of its platform window before it destroys the native one itself.
+    if (m_window->handle() && destroy->window == static_cast<xcb_window_t>(m_window->winId()))
+        m_destroyed();
+    return false;
 }

@@ -1,7 +1,11 @@
 #ifndef X11_H
 #define X11_H
 
+#include <QAbstractNativeEventFilter>
+
 #include <xcb/xproto.h>
+
+#include <functional>
 
 class QWindow;
 
@@ -13,5 +17,22 @@ const xcb_visualtype_t *rootVisualOf(const xcb_screen_t *screen);
 // on X11 short of making a tool window, so the state is set on the native window, which must
 // not be mapped yet. Does nothing on other platforms.
 void keepOffTaskbar(QWindow *window);
+
+// Calls `destroyed` when another program destroys the window's native window, as
+// `xdotool windowclose` does: Qt tells its widgets nothing of it, and a window that is gone can
+// never be closed. A window that Qt itself destroys calls nothing. Does nothing on other
+// platforms.
+class NativeWindowDestroyedWatch final : public QAbstractNativeEventFilter
+{
+public:
+    // Qt stops calling the watch when it is destroyed.
+    NativeWindowDestroyedWatch(QWindow *window, std::function<void()> destroyed);
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    QWindow *const m_window;
+    const std::function<void()> m_destroyed;
+};
 
 #endif // X11_H

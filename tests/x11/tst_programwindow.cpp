@@ -20,6 +20,8 @@ namespace {
 
 constexpr quint32 keysymTab = 0xff09;
 constexpr quint32 keysymSpace = 0x0020;
+constexpr quint32 keysymReturn = 0xff0d;
+constexpr quint32 keysymKeypadEnter = 0xff8d;
 
 // The program ends at once; this only allows for a busy machine.
 constexpr auto promptly = 2s;
@@ -28,7 +30,7 @@ constexpr auto generously = 30s;
 
 enum class Button { Question, End, About };
 enum class Phase { IdleAtStart, ForwardTurn, Pause, AnswerHold, BackwardTurn, IdleAboutShownAgain };
-enum class Ending { EndButton, CloseBox, WindowManagerClose };
+enum class Ending { EndButton, CloseBox, WindowManagerClose, DestroyedByAnotherProgram };
 
 QRect rectOf(Button button)
 {
@@ -89,6 +91,7 @@ private slots:
     void showsTheAboutPictureAndThreeButtonsAtStart();
     void keyboardFocusFollowsTheTabOrder_data();
     void keyboardFocusFollowsTheTabOrder();
+    void holdingEnterDownClicksOnce();
     void askingRunsAWholeCycleOnScreen();
     void endsPromptlyInEveryPhase_data();
     void endsPromptlyInEveryPhase();
@@ -260,22 +263,35 @@ void TestProgramWindow::keyboardFocusFollowsTheTabOrder_data()
 {
     QTest::addColumn<int>("tabs"); // negative: Shift+Tab
     QTest::addColumn<Button>("focused");
+    QTest::addColumn<quint32>("key"); // the key that clicks the focused button
 
-    QTest::newRow("at start") << 0 << Button::Question;
-    QTest::newRow("Tab") << 1 << Button::End;
-    QTest::newRow("Tab twice") << 2 << Button::About;
-    QTest::newRow("Tab three times: round again") << 3 << Button::Question;
-    QTest::newRow("Shift+Tab") << -1 << Button::About;
-    QTest::newRow("Shift+Tab twice") << -2 << Button::End;
-    QTest::newRow("Shift+Tab three times: round again") << -3 << Button::Question;
+    QTest::newRow("at start") << 0 << Button::Question << keysymSpace;
+    QTest::newRow("Tab") << 1 << Button::End << keysymSpace;
+    QTest::newRow("Tab twice") << 2 << Button::About << keysymSpace;
+    QTest::newRow("Tab three times: round again") << 3 << Button::Question << keysymSpace;
+    QTest::newRow("Shift+Tab") << -1 << Button::About << keysymSpace;
+    QTest::newRow("Shift+Tab twice") << -2 << Button::End << keysymSpace;
+    QTest::newRow("Shift+Tab three times: round again") << -3 << Button::Question << keysymSpace;
+    // Enter presses the button that has the focus, and no other: none is a default button.
+    QTest::newRow("Return at start") << 0 << Button::Question << keysymReturn;
+    QTest::newRow("Return after Tab") << 1 << Button::End << keysymReturn;
+    QTest::newRow("Return after Shift+Tab") << -1 << Button::About << keysymReturn;
+    QTest::newRow("keypad Enter at start") << 0 << Button::Question << keysymKeypadEnter;
+    QTest::newRow("keypad Enter after Shift+Tab twice") << -2 << Button::End << keysymKeypadEnter;
+    QTest::newRow("keypad Enter after Tab twice") << 2 << Button::About << keysymKeypadEnter;
 }
 
 // The keys go through the X server to whichever window has the focus, as a person's would. The
-// focused button shows a focus frame once the keyboard has moved the focus, and Space clicks it.
+// focused button shows a focus frame once the keyboard has moved the focus, and Space, Return
+// and keypad Enter click it.
 void TestProgramWindow::keyboardFocusFollowsTheTabOrder()
 {
     QFETCH(int, tabs);
     QFETCH(Button, focused);
+    QFETCH(quint32, key);
+    const QString keyName = key == keysymSpace    ? QStringLiteral("Space")
+                            : key == keysymReturn ? QStringLiteral("Return")
+                                                  : QStringLiteral("Keypad Enter");
 
     ProgramWindow program(m_x11);
     QString problem;
@@ -301,28 +317,51 @@ void TestProgramWindow::keyboardFocusFollowsTheTabOrder()
         }
     }
 
-    const QImage beforeSpace = program.grabClient();
-    m_x11.tapKey(keysymSpace);
+    const QImage beforeKey = program.grabClient();
+    m_x11.tapKey(key);
     switch (focused) {
     case Button::Question: {
         Scene scene;
         QVERIFY2(waitForScene(program, [](const Scene &s) { return s.shows(0, 14); }, &scene),
-                 qPrintable(QStringLiteral("Space on \"Ask a Question\" should turn the orb; the "
-                                           "display area shows %1").arg(scene.toString())));
+                 qPrintable(QStringLiteral("%1 on \"Ask a Question\" should turn the orb; the "
+                                           "display area shows %2")
+                                .arg(keyName, scene.toString())));
         break;
     }
     case Button::End:
         QVERIFY2(program.endsCleanlyWithin(promptly, &problem),
-                 qPrintable(QStringLiteral("Space on \"End\" should end the program: %1")
-                                .arg(problem)));
+                 qPrintable(QStringLiteral("%1 on \"End\" should end the program: %2")
+                                .arg(keyName, problem)));
         break;
     case Button::About:
-        // Nothing to do at start: no change comes, however long one looks.
+        // Nothing to do at start, and no other button may take the key: no change comes,
+        // however long one looks.
         QTest::qWait(1000);
-        QVERIFY2(program.isRunning() && program.grabClient() == beforeSpace,
-                 "Space on \"About Quorvane\" at start should change nothing");
+        QVERIFY2(program.isRunning() && program.grabClient() == beforeKey,
+                 qPrintable(QStringLiteral("%1 on \"About Quorvane\" at start should change "
+                                           "nothing")
+                                .arg(keyName)));
         break;
     }
+}
+
+// A key held down repeats. Were every repeat a click, each would start the question afresh and
+// the orb would never turn past its first frame while the key is down.
+void TestProgramWindow::holdingEnterDownClicksOnce()
+{
+    ProgramWindow program(m_x11);
+    QString problem;
+    QVERIFY2(program.start(&problem), qPrintable(problem));
+    QVERIFY2(program.hasKeyboardFocus(), "the new window should take the keyboard by itself");
+
+    m_x11.pressKey(keysymReturn);
+    Scene scene;
+    const bool turned =
+        waitForScene(program, [](const Scene &s) { return s.shows(6, 14); }, &scene);
+    m_x11.releaseKey(keysymReturn);
+    QVERIFY2(turned, qPrintable(QStringLiteral("with Return held down on \"Ask a Question\" the "
+                                               "orb should turn on; the display area shows %1")
+                                    .arg(scene.toString())));
 }
 
 void TestProgramWindow::askingRunsAWholeCycleOnScreen()
@@ -457,10 +496,11 @@ void TestProgramWindow::endsPromptlyInEveryPhase_data()
         {Phase::BackwardTurn, "backward turn"},
         {Phase::IdleAboutShownAgain, "idle, about picture shown again"},
     }};
-    const std::array<std::pair<Ending, const char *>, 3> endings{{
+    const std::array<std::pair<Ending, const char *>, 4> endings{{
         {Ending::EndButton, "End"},
         {Ending::CloseBox, "close box"},
         {Ending::WindowManagerClose, "window manager's close"},
+        {Ending::DestroyedByAnotherProgram, "destroyed by another program"},
     }};
     for (const auto &[ending, endingName] : endings) {
         for (const auto &[phase, phaseName] : phases)
@@ -488,6 +528,9 @@ void TestProgramWindow::endsPromptlyInEveryPhase()
         break;
     case Ending::WindowManagerClose:
         m_x11.askWindowManagerToClose(program.window());
+        break;
+    case Ending::DestroyedByAnotherProgram:
+        m_x11.destroyWindow(program.window());
         break;
     }
     QVERIFY2(program.endsCleanlyWithin(promptly, &problem), qPrintable(problem));

@@ -192,6 +192,12 @@ QImage X11Session::grab(const QRect &screenRect) const
     return image;
 }
 
+void X11Session::destroyWindow(xcb_window_t window) const
+{
+    xcb_destroy_window(m_connection, window);
+    sync();
+}
+
 void X11Session::fakeInput(quint8 type, quint8 detail, QPoint screenPoint) const
 {
     xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_screen->root,
@@ -246,6 +252,18 @@ void X11Session::tapKey(quint32 keysym, bool withShift) const
     fakeInput(XCB_KEY_RELEASE, key);
     if (withShift)
         fakeInput(XCB_KEY_RELEASE, shift);
+    sync();
+}
+
+void X11Session::pressKey(quint32 keysym) const
+{
+    fakeInput(XCB_KEY_PRESS, keycodeOf(keysym));
+    sync();
+}
+
+void X11Session::releaseKey(quint32 keysym) const
+{
+    fakeInput(XCB_KEY_RELEASE, keycodeOf(keysym));
     sync();
 }
 

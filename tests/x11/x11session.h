@@ -53,8 +53,13 @@ public:
     void click(QPoint screenPoint) const;
     // Presses and releases a key (an X keysym), with Shift held when asked.
     void tapKey(quint32 keysym, bool withShift = false) const;
+    // Holds a key down, where the server repeats it as it does a person's, and lets it go.
+    void pressKey(quint32 keysym) const;
+    void releaseKey(quint32 keysym) const;
     // Asks the window manager to close the window, as a pager or `wmctrl -c` does.
     void askWindowManagerToClose(xcb_window_t window) const;
+    // Destroys the window, as another program may, `xdotool windowclose` for one.
+    void destroyWindow(xcb_window_t window) const;
 
 private:
     xcb_atom_t atom(const char *name) const;
