@@ -1,11 +1,13 @@
 #include "form.h"
 
+#include "placement.h"
 #include "windowsystem.h"
 #include "x11.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QScreen>
 
 #include <algorithm>
 #include <vector>
@@ -87,6 +89,10 @@ Form::Form(WindowSystem &system, const FormDescription &form,
     setGeometry(client);
     if (form.borderStyle != FormBorderStyle::Sizable)
         setFixedSize(client.size());
+    // The window manager's frame decides whether the window fits at its place; asked now, while
+    // the controls and their pictures are built, the answer is in by the first show.
+    winId();
+    m_frameMargins = std::make_unique<FrameMarginsRequest>(windowHandle());
     setColour(this, QPalette::Window, form.backColor);
     setAutoFillBackground(true);
     // The default font of a window and its controls: the desktop's own face at the classic
@@ -226,13 +232,13 @@ ControlArray<PictureBox> Form::imageArray(std::string_view name) const
 
 void Form::setVisible(bool visible)
 {
-    // The window manager reads the task bar state when the window is mapped, so it is set on
-    // the native window before the first show.
+    // The window manager reads the task bar state and the window's place when the window is
+    // mapped, so both are set on the native window before the first show.
     const bool firstShow = visible && !isVisible();
     if (firstShow) {
-        winId();
         if (!m_showInTaskbar)
             keepOffTaskbar(windowHandle());
+        keepOnScreen();
         m_destroyedWatch = std::make_unique<NativeWindowDestroyedWatch>(
             windowHandle(), [this] { m_system.end(); });
     }
@@ -241,6 +247,15 @@ void Form::setVisible(bool visible)
     // new window that keeps off the task bar unless it asks.
     if (firstShow)
         activateWindow();
+}
+
+void Form::keepOnScreen()
+{
+    const QMargins frame = m_frameMargins->margins();
+    const QRect described = geometry().marginsAdded(frame);
+    const QRect placed = placedOnScreen(described, screen()->availableGeometry());
+    if (placed != described)
+        setGeometry(placed.marginsRemoved(frame));
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -1,14 +1,21 @@
 #include "x11.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -36,6 +43,48 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
         nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
+
+// A property of 32-bit items, empty when the window has none of that type.
+std::vector<quint32> property32(xcb_connection_t *connection, xcb_window_t window,
+                                xcb_atom_t property, xcb_atom_t type)
+{
+    constexpr quint32 asLongAsItIs = 1u << 16; // in 32-bit units
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, asLongAsItIs),
+        nullptr));
+    if (!reply || reply->type != type || reply->format != 32)
+        return {};
+    const std::span values(static_cast<const quint32 *>(xcb_get_property_value(reply.get())),
+                           std::size_t(xcb_get_property_value_length(reply.get())) / 4);
+    return {values.begin(), values.end()};
+}
+
+xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
+{
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    return geometry ? geometry->root : xcb_window_t(XCB_NONE);
+}
+
+// Whether a window manager runs and says it supports `feature`. The root's list of supported
+// features outlives a window manager that has gone, so its check window must be alive and
+// name itself too.
+bool windowManagerSupports(xcb_connection_t *connection, xcb_window_t root, const char *feature)
+{
+    const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<quint32> checkWindow = property32(connection, root, check, XCB_ATOM_WINDOW);
+    if (checkWindow.size() != 1
+        || property32(connection, checkWindow.front(), check, XCB_ATOM_WINDOW) != checkWindow)
+        return false;
+    const std::vector<quint32> supported =
+        property32(connection, root, internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const xcb_atom_t wanted = internAtom(connection, feature);
+    return std::find(supported.begin(), supported.end(), wanted) != supported.end();
+}
+
+// The window manager answers within a millisecond or two, later only while it is still starting
+// or the machine is very busy; this bounds the wait should it never answer.
+constexpr auto frameExtentsWait = std::chrono::seconds(2);
 
 } // namespace
 
@@ -65,6 +114,53 @@ void keepOffTaskbar(QWindow *window)
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
                         state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
     xcb_flush(connection);
+}
+
+FrameMarginsRequest::FrameMarginsRequest(QWindow *window)
+    : m_window(window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    const auto native = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = rootOf(connection, native);
+    if (root == XCB_NONE || !windowManagerSupports(connection, root, "_NET_REQUEST_FRAME_EXTENTS"))
+        return;
+    // The window manager answers by setting the frame's extents on the window.
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = native;
+    request.type = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(connection);
+    m_asked = true;
+}
+
+QMargins FrameMarginsRequest::margins() const
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!m_asked || !connection)
+        return {};
+    // Read back, not waited for as an event: Qt's own event queue is not to be touched here.
+    const auto native = static_cast<xcb_window_t>(m_window->winId());
+    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+    const QDeadlineTimer deadline(frameExtentsWait);
+    std::vector<quint32> frame;
+    while ((frame = property32(connection, native, extents, XCB_ATOM_CARDINAL)).size() != 4) {
+        if (deadline.hasExpired())
+            return {};
+        QThread::msleep(1);
+    }
+    // Left, right, top, bottom, in the screen's pixels; the window's own may be larger.
+    const double ratio = m_window->devicePixelRatio();
+    const auto toWindowPixels = [ratio](quint32 pixels) {
+        return int(std::ceil(double(pixels) / ratio));
+    };
+    return QMargins(toWindowPixels(frame[0]), toWindowPixels(frame[2]), toWindowPixels(frame[1]),
+                    toWindowPixels(frame[3]));
 }
 
 NativeWindowDestroyedWatch::NativeWindowDestroyedWatch(QWindow *window,

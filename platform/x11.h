@@ -2,6 +2,7 @@
 #define X11_H
 
 #include <QAbstractNativeEventFilter>
+#include <QMargins>
 
 #include <xcb/xproto.h>
 
@@ -17,6 +18,23 @@ const xcb_visualtype_t *rootVisualOf(const xcb_screen_t *screen);
 // on X11 short of making a tool window, so the state is set on the native window, which must
 // not be mapped yet. Does nothing on other platforms.
 void keepOffTaskbar(QWindow *window);
+
+// The frame that the window manager will put around a window, asked of it before the window is
+// mapped. Asked as soon as the window exists, the answer is there by the time it is shown.
+class FrameMarginsRequest
+{
+public:
+    // Asks, where a window manager runs that can tell in advance.
+    explicit FrameMarginsRequest(QWindow *window);
+
+    // The answer, in the window's own pixels, waiting a while for it. None where nothing was
+    // asked or no answer came, and on other platforms.
+    QMargins margins() const;
+
+private:
+    QWindow *const m_window;
+    bool m_asked = false;
+};
 
 // Calls `destroyed` when another program destroys the window's native window, as
 // `xdotool windowclose` does: Qt tells its widgets nothing of it, and a window that is gone can

@@ -56,11 +56,13 @@ double meanDifference(const QImage &a, const QImage &b, const QRect &leftOut)
 
 } // namespace
 
-DisplayAreaLooks::DisplayAreaLooks()
+DisplayAreaLooks::DisplayAreaLooks(const std::function<QImage(const QImage &)> &asShown)
 {
     VirtualWindowSystem system;
-    for (int picture = aboutPicture; picture < 15; ++picture)
-        m_looks[slotOf(picture)] = drawnInDisplayArea(system.decodePicture(pictureName(picture)));
+    for (int picture = aboutPicture; picture < 15; ++picture) {
+        const QImage look = drawnInDisplayArea(system.decodePicture(pictureName(picture)));
+        m_looks[slotOf(picture)] = asShown ? asShown(look) : look;
+    }
 }
 
 const QImage &DisplayAreaLooks::look(int picture) const

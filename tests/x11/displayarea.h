@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // The places in the client area that a person looks at, in pixels from its top-left corner.
@@ -21,8 +22,9 @@ constexpr QRect answerLabelColumn{65, 64, 40, 105};
 constexpr QRect questionButton{8, 176, 153, 25};
 constexpr QRect endButton{7, 208, 52, 25};
 constexpr QRect aboutButton{63, 208, 98, 24};
-// A spot of bare background, where a click reaches no control.
-constexpr QPoint background{3, 172};
+// A spot of bare background near the top-left corner, which shows even where the screen is
+// smaller than the window.
+constexpr QPoint background{3, 3};
 constexpr QColor backColour{0, 64, 64};
 constexpr QColor endButtonColour{0, 128, 128};
 constexpr QColor answerColour{0, 255, 255};
@@ -52,7 +54,9 @@ class DisplayAreaLooks
 public:
     static constexpr int aboutPicture = -1;
 
-    DisplayAreaLooks();
+    // The looks in full colour, or passed through `asShown` to look as a screen with fewer
+    // shades shows them.
+    explicit DisplayAreaLooks(const std::function<QImage(const QImage &)> &asShown = {});
 
     // Which picture a grab of the display area shows (a frame number, or aboutPicture), or
     // nothing when it matches none closely. The answer label's column is left out of the

@@ -77,6 +77,11 @@ bool ProgramWindow::start(QString *problem, const Launch &launch)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the test's own, not the program's
+    environment.insert(QStringLiteral("DISPLAY"), m_x11.display());
+    for (const QString &variable : launch.environment) {
+        const qsizetype equals = variable.indexOf(QLatin1Char('='));
+        environment.insert(variable.left(equals), variable.mid(equals + 1));
+    }
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Killed with the test should the test itself be killed, by its watchdog say, and leave
@@ -116,7 +121,7 @@ bool ProgramWindow::start(QString *problem, const Launch &launch)
     }
     // Painted once the bare background shows its colour.
     if (!waitUntil([&] { return grab(QRect(Client::background, QSize(1, 1))).pixelColor(0, 0)
-                                    == Client::backColour; },
+                                    == m_x11.asShown(Client::backColour); },
                    20s)) {
         *problem = QStringLiteral("the window was never painted with its background colour");
         return false;

@@ -17,16 +17,18 @@ bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
 // Where a screenshot of that name is saved, in the build tree, for a person to look at.
 QString screenshotPath(const QString &name);
 
-// How the program is started: the arguments on its command line, and a tracer that runs it as its
-// own child (the tracer's command and options, before the program's path), or none.
+// How the program is started: the arguments on its command line, a tracer that runs it as its
+// own child (the tracer's command and options, before the program's path), or none, and
+// variables set in its environment beside the test's own ("NAME=value").
 struct Launch
 {
     QStringList arguments = {};
     QStringList tracer = {};
+    QStringList environment = {};
 };
 
-// The program itself, started as a child process on the test's X server, and its window as the
-// window manager has taken it in.
+// The program itself, started as a child process on the X server of the test's session, and its
+// window as the window manager has taken it in.
 class ProgramWindow
 {
 public:

@@ -1,5 +1,9 @@
 #include "x11session.h"
 
+#include "platform/x11.h"
+
+#include <QThread>
+
 #include <xcb/xtest.h>
 
 #include <cstdlib>
@@ -32,13 +36,13 @@ ReplyPtr<xcb_get_property_reply_t> getProperty(xcb_connection_t *connection, xcb
 
 } // namespace
 
-X11Session::X11Session()
+X11Session::X11Session(const QString &display)
+    : m_display(display.isEmpty() ? QString::fromLocal8Bit(qgetenv("DISPLAY")) : display)
 {
     int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
+    m_connection = xcb_connect(m_display.toLocal8Bit().constData(), &screenNumber);
     if (xcb_connection_has_error(m_connection)) {
-        m_problem = QStringLiteral("cannot connect to the X display \"%1\"")
-                        .arg(QString::fromLocal8Bit(qgetenv("DISPLAY")));
+        m_problem = QStringLiteral("cannot connect to the X display \"%1\"").arg(m_display);
         return;
     }
     const xcb_setup_t *setup = xcb_get_setup(m_connection);
@@ -54,19 +58,26 @@ X11Session::X11Session()
         return;
     }
 
-    // grab() reads 24-bit pixels stored as 32-bit words, least significant byte first, which is
-    // what Xvfb and common servers give at depth 24.
-    bool pixelsAsWords = false;
+    // grab() reads true colour in 16-bit or 32-bit pixels, least significant byte first, which
+    // is what Xvfb and common servers give at depths 15, 16, 24 and 30.
+    const xcb_visualtype_t *visual = rootVisualOf(m_screen);
+    int bitsPerPixel = 0;
     for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
          xcb_format_next(&formats)) {
-        if (formats.data->depth == 24)
-            pixelsAsWords = formats.data->bits_per_pixel == 32;
+        if (formats.data->depth == m_screen->root_depth)
+            bitsPerPixel = formats.data->bits_per_pixel;
     }
-    if (m_screen->root_depth != 24 || !pixelsAsWords
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR
+        || (bitsPerPixel != 16 && bitsPerPixel != 32)
         || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
-        m_problem = QStringLiteral("the screen's pixel format is not 24-bit colour in 32-bit "
-                                   "words, least significant byte first");
+        m_problem = QStringLiteral("the screen's pixel format is not true colour in 16-bit or "
+                                   "32-bit pixels, least significant byte first");
+        return;
     }
+    m_bytesPerPixel = bitsPerPixel / 8;
+    const std::array masks{visual->red_mask, visual->green_mask, visual->blue_mask};
+    for (std::size_t i = 0; i < masks.size(); ++i)
+        m_channels[i] = {int(qCountTrailingZeroBits(masks[i])), int(qPopulationCount(masks[i]))};
 }
 
 X11Session::~X11Session()
@@ -167,10 +178,67 @@ std::optional<QMargins> X11Session::frameExtents(xcb_window_t window) const
     return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
+QSize X11Session::screenSize() const
+{
+    return m_screen ? QSize(m_screen->width_in_pixels, m_screen->height_in_pixels) : QSize();
+}
+
+bool X11Session::hasWindowManager() const
+{
+    const auto taken = [&] {
+        const std::vector<quint32> check = property32(m_screen->root, "_NET_SUPPORTING_WM_CHECK");
+        return check.size() == 1
+               && property32(check.front(), "_NET_SUPPORTING_WM_CHECK") == check;
+    };
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        if (taken())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+QRgb X11Session::colourOf(quint32 pixel) const
+{
+    std::array<int, 3> levels{};
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const Channel channel = m_channels[i];
+        const quint32 most = (1u << channel.bits) - 1;
+        const quint32 level = (pixel >> channel.shift) & most;
+        levels[i] = int((level * 255 + most / 2) / most);
+    }
+    return qRgb(levels[0], levels[1], levels[2]);
+}
+
+quint32 X11Session::pixelOf(QRgb colour) const
+{
+    // As Qt writes a colour into fewer bits than eight: the lowest are dropped.
+    const std::array levels{qRed(colour), qGreen(colour), qBlue(colour)};
+    quint32 pixel = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const Channel channel = m_channels[i];
+        const auto level = quint32(levels[i]);
+        const quint32 inBits = channel.bits >= 8 ? level << (channel.bits - 8)
+                                                 : level >> (8 - channel.bits);
+        pixel |= inBits << channel.shift;
+    }
+    return pixel;
+}
+
+QImage X11Session::asShown(const QImage &image) const
+{
+    QImage shown = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            line[x] = colourOf(pixelOf(line[x]));
+    }
+    return shown;
+}
+
 QImage X11Session::grab(const QRect &screenRect) const
 {
-    const QRect rect =
-        screenRect.intersected(QRect(0, 0, m_screen->width_in_pixels, m_screen->height_in_pixels));
+    const QRect rect = screenRect.intersected(QRect(QPoint(0, 0), screenSize()));
     if (rect.isEmpty())
         return {};
     const ReplyPtr<xcb_get_image_reply_t> reply(xcb_get_image_reply(
@@ -182,13 +250,22 @@ QImage X11Session::grab(const QRect &screenRect) const
         nullptr));
     if (!reply)
         return {};
-    const auto bytesPerLine = qsizetype(rect.width()) * 4;
+    // Each line is padded to whole 32-bit words.
+    const qsizetype bytesPerLine = (qsizetype(rect.width()) * m_bytesPerPixel + 3) / 4 * 4;
     if (xcb_get_image_data_length(reply.get()) < bytesPerLine * rect.height())
         return {};
     QImage image(rect.size(), QImage::Format_RGB32);
     const uchar *data = xcb_get_image_data(reply.get());
-    for (int y = 0; y < rect.height(); ++y)
-        std::memcpy(image.scanLine(y), data + y * bytesPerLine, std::size_t(bytesPerLine));
+    for (int y = 0; y < rect.height(); ++y) {
+        const uchar *pixels = data + y * bytesPerLine;
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < rect.width(); ++x) {
+            quint32 pixel = 0;
+            for (int byte = 0; byte < m_bytesPerPixel; ++byte)
+                pixel |= quint32(pixels[x * m_bytesPerPixel + byte]) << (8 * byte);
+            line[x] = colourOf(pixel);
+        }
+    }
     return image;
 }
 

@@ -1,6 +1,7 @@
 #ifndef X11SESSION_H
 #define X11SESSION_H
 
+#include <QColor>
 #include <QImage>
 #include <QMargins>
 #include <QRect>
@@ -9,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -18,7 +20,8 @@
 class X11Session
 {
 public:
-    X11Session();
+    // On the display given, or on the one DISPLAY names.
+    explicit X11Session(const QString &display = {});
     ~X11Session();
     X11Session(const X11Session &) = delete;
     X11Session &operator=(const X11Session &) = delete;
@@ -26,6 +29,12 @@ public:
     // Why the session cannot work (no display, no XTest, a screen format it cannot read);
     // empty when it can.
     QString problem() const { return m_problem; }
+    // The display, as DISPLAY names it for a program started on it.
+    QString display() const { return m_display; }
+    QSize screenSize() const;
+
+    // Whether a window manager has taken the screen, waiting for it a while.
+    bool hasWindowManager() const;
 
     // The top-level window of the process that the window manager has taken in, if any.
     std::optional<xcb_window_t> managedWindowOf(qint64 pid) const;
@@ -47,6 +56,10 @@ public:
 
     // The screen's pixels in a rectangle of the screen, as the person sees them.
     QImage grab(const QRect &screenRect) const;
+    // A picture in full colour as this screen shows it, with as many shades of each colour as
+    // the screen's pixels hold.
+    QImage asShown(const QImage &image) const;
+    QColor asShown(QColor colour) const { return QColor(colourOf(pixelOf(colour.rgb()))); }
 
     void moveTo(QPoint screenPoint) const;
     // Moves there, presses and releases the left button.
@@ -69,8 +82,20 @@ private:
     // Waits until the server has handled every request sent so far.
     void sync() const;
 
+    // How a pixel of the screen holds each colour: where its bits lie, and how many there are.
+    struct Channel
+    {
+        int shift = 0;
+        int bits = 8;
+    };
+    QRgb colourOf(quint32 pixel) const;
+    quint32 pixelOf(QRgb colour) const;
+
     xcb_connection_t *m_connection = nullptr;
     xcb_screen_t *m_screen = nullptr;
+    QString m_display;
+    int m_bytesPerPixel = 4;
+    std::array<Channel, 3> m_channels; // red, green, blue
     QString m_problem;
 };
 
